@@ -1,0 +1,71 @@
+// The position record, its value types and the accessors the search reads.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace board {
+
+using SideType = uint8_t;
+inline constexpr SideType WHITE = 0;
+inline constexpr SideType BLACK = 1;
+
+using CastlingRightType = uint8_t;  // bit set of the rights still held
+inline constexpr CastlingRightType WQS = 1;
+inline constexpr CastlingRightType WKS = 2;
+inline constexpr CastlingRightType BQS = 4;
+inline constexpr CastlingRightType BKS = 8;
+
+using CastlingDoneType = uint8_t;  // bit set of the sides that have castled
+inline constexpr CastlingDoneType WHITE_CASTLED = 1;
+inline constexpr CastlingDoneType BLACK_CASTLED = 2;
+
+// The kind of the move that produced a board; a checking move is its plain kind plus 4.
+using LastMoveType = uint8_t;
+inline constexpr LastMoveType MOVETYPE_UNKNOWN = 0;
+inline constexpr LastMoveType MOVETYPE_QUIET = 1;
+inline constexpr LastMoveType MOVETYPE_CAPTURE = 2;
+inline constexpr LastMoveType MOVETYPE_PROMOTION = 3;
+inline constexpr LastMoveType MOVETYPE_PROMOTION_WITH_CAPTURE = 4;
+inline constexpr LastMoveType MOVETYPE_CHECK = 5;
+inline constexpr LastMoveType MOVETYPE_CHECK_WITH_CAPTURE = 6;
+inline constexpr LastMoveType MOVETYPE_CHECK_WITH_PROMOTION = 7;
+inline constexpr LastMoveType MOVETYPE_CHECK_WITH_PROMOTION_AND_CAPTURE = 8;
+
+// Move code: bits 0-2 target file, 3-5 target rank, 6-8 source file, 9-11 source
+// rank, 12-14 promotion (0 none, 1 q, 2 r, 3 b, 4 n). NaMInt is the only code
+// with bit 15 set and means "no move".
+inline constexpr uint16_t NaMInt = 0xFFFF;
+
+// A complete position plus the board it was made from. Boards are plain copies
+// (the generator makes one per legal move), so the record stays small and
+// trivially copyable. A square holds a FEN piece letter or 0; grid[0] is White's
+// home rank and grid[r][0] the a-file.
+struct Board {
+    // The repetition test walks this chain back through the game. Whoever holds a
+    // board (a search frame, the game history) keeps its predecessors alive.
+    const Board* parent;
+    std::array<std::array<uint8_t, 8>, 8> grid;
+    uint64_t hash;  // always equals ComputeHash of the board
+    float moveOrderScore;  // the only field written after a board is made (by the tree walk)
+    uint16_t moveNumber;
+    uint16_t lastMove;
+    CastlingRightType castlingRights;
+    CastlingDoneType castlingDone;
+    SideType toMove;
+    int8_t enPassantTargetRank;  // -1 when there is no target
+    int8_t enPassantTargetFile;
+    LastMoveType lastMoveKind;
+    uint8_t halfMoveClock;
+};
+
+inline const Board* GetParent(const Board& brd) { return brd.parent; }
+inline uint16_t GetLastMove(const Board& brd) { return brd.lastMove; }
+inline LastMoveType GetLastMoveKind(const Board& brd) { return brd.lastMoveKind; }
+inline SideType GetSideToMove(const Board& brd) { return brd.toMove; }
+inline uint64_t GetHash(const Board& brd) { return brd.hash; }
+inline float GetMoveOrderScore(const Board& brd) { return brd.moveOrderScore; }
+inline uint8_t GetHalfMoveClock(const Board& brd) { return brd.halfMoveClock; }
+inline void SetMoveOrderScore(Board& brd, float eval) { brd.moveOrderScore = eval; }
+
+}  // namespace board

@@ -1,0 +1,31 @@
+// The entry: banner, start-up tables in their fixed order, then the mode the arguments select.
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/id.h"
+#include "kovralog/log.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+
+    // 1. The banner is the first line of the debug log, before any argument is read.
+    const std::string banner = engine::GetKOVRAName() + " by " + engine::GetKOVRAAuthor();
+    kovralog::DebugLog(banner);
+
+    // 2. The start-up tables are filled before any mode runs and before a second thread exists.
+
+    // 3. The version query prints the detailed name alone.
+    if (args.size() == 1 && (args[0] == "-v" || args[0] == "--version")) {
+        std::printf("%s\n", engine::GetKOVRADetailedName().c_str());
+        return 0;
+    }
+
+    std::printf("%s\n", banner.c_str());
+    std::fflush(stdout);
+
+    // 4. Dispatch: words are matched exactly and the counts are exact.
+    std::printf("cannot understand args\n");
+    return 0;
+}

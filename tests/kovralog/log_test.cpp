@@ -1,0 +1,113 @@
+// The debug log switched on: this test executable links the variant that writes.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kovralog/log.h"
+#include "support/process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::set<fs::path> logFiles(const fs::path& dir) {
+    std::set<fs::path> files;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        std::string name = e.path().filename().string();
+        if (name.rfind("kovra-uci-debug-log", 0) == 0 && name.size() > 4 &&
+            name.substr(name.size() - 4) == ".txt")
+            files.insert(e.path());
+    }
+    return files;
+}
+
+std::string readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Files that appeared since `before` and start with `firstLine`: tests run side by side.
+std::vector<fs::path> newFiles(const std::set<fs::path>& before, const fs::path& dir,
+                               const std::string& firstLine = "") {
+    std::vector<fs::path> added;
+    for (const auto& f : logFiles(dir))
+        if (!before.count(f) && readAll(f).rfind(firstLine, 0) == 0) added.push_back(f);
+    return added;
+}
+
+const fs::path logDir = KOVRA_LOGTEST_DIR;
+const std::string banner = "KOVRA v.20250709_1400 by Quellmar";
+
+TEST(DebugLog, SwitchIsOnInThisBuild) { EXPECT_TRUE(kovralog::enableDebugLog); }
+
+TEST(DebugLog, EntriesAreWholeLinesAndATrailingBreakGivesAnEmptyLine) {
+    auto before = logFiles(logDir);
+    // In a child, so the file this process creates is its own.
+    EXPECT_EXIT(
+        {
+            kovralog::DebugLog("first entry of the line test");
+            kovralog::DebugLog("board\nprintout\n");
+            kovralog::DebugLog("");
+            kovralog::DebugLog("last");
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    auto added = newFiles(before, logDir, "first entry of the line test\n");
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(readAll(added[0]), "first entry of the line test\nboard\nprintout\n\n\nlast\n");
+    auto perms = fs::status(added[0]).permissions();
+    EXPECT_EQ(perms & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+}
+
+TEST(DebugLog, PanicLeavesItsLineLastAndEndsWithFailure) {
+    auto before = logFiles(logDir);
+    EXPECT_EXIT(
+        {
+            kovralog::DebugLog("before the panic");
+            kovralog::Panic("hash inconsistency");
+        },
+        [](int status) { return !(WIFEXITED(status) && WEXITSTATUS(status) == 0); },
+        "hash inconsistency");
+    auto added = newFiles(before, logDir, "before the panic\n");
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(readAll(added[0]), "before the panic\nPANIC: hash inconsistency\n");
+}
+
+TEST(DebugLog, EachRunOfTheEngineWritesANewFileStartingWithTheBanner) {
+    auto before = logFiles(logDir);
+    for (int run = 0; run < 2; ++run) {
+        auto r = testsupport::Run(KOVRA_LOGON_BINARY, {"nonsense"});
+        EXPECT_EQ(r.exitCode, 0);
+    }
+    // A run that only reads its arguments logs the banner and nothing else.
+    std::vector<fs::path> added;
+    for (const auto& f : newFiles(before, logDir, banner + "\n"))
+        if (readAll(f) == banner + "\n") added.push_back(f);
+    EXPECT_EQ(added.size(), 2u);
+}
+
+TEST(DebugLog, UncreatableFileStopsTheEngineBeforeTheBanner) {
+    auto r = testsupport::Run(KOVRA_NODIR_BINARY, {"-v"});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err, "");
+}
+
+TEST(DebugLog, DeliveredBuildWritesNoFile) {
+    auto before = logFiles("/tmp");
+    auto r = testsupport::Run(KOVRA_BINARY, {"-v"});
+    EXPECT_EQ(r.exitCode, 0);
+    r = testsupport::Run(KOVRA_BINARY, {"x", "y"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(newFiles(before, "/tmp").empty());
+}
+
+}  // namespace
