@@ -1,7 +1,6 @@
 // The command-line frame: version query, banner and the answer to unknown arguments.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -17,9 +16,13 @@ TEST(Entry, VersionQueryPrintsOnlyTheDetailedName) {
         SCOPED_TRACE(flag);
         auto r = testsupport::Run(KOVRA_BINARY, {flag});
         EXPECT_EQ(r.exitCode, 0);
-        EXPECT_TRUE(std::regex_match(
-            r.out, std::regex("KOVRA v\\.20250709_1400 built with [^ ]+ for linux-amd64\n")))
-            << r.out;
+        const std::string head = "KOVRA v.20250709_1400 built with ";
+        const std::string tail = " for linux-amd64\n";
+        ASSERT_GT(r.out.size(), head.size() + tail.size()) << r.out;
+        EXPECT_EQ(r.out.substr(0, head.size()), head);
+        EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
+        std::string compiler = r.out.substr(head.size(), r.out.size() - head.size() - tail.size());
+        EXPECT_EQ(compiler.find_first_of(" \n"), std::string::npos) << compiler;
     }
 }
 
