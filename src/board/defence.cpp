@@ -1,0 +1,17 @@
+// Defence queries for the evaluation: does a piece of a colour cover a square.
+#include "board/attacks.h"
+#include "board/util.h"
+
+namespace board {
+
+// A square is covered by White exactly when it would be attacked if it held a
+// Black piece, so both questions share the attack walk.
+bool IsWhiteDefended(const Board& brd, int rank, int file) {
+    return isAttackedAt(flatGrid(brd), BLACK, squareOf(rank, file));
+}
+
+bool IsBlackDefended(const Board& brd, int rank, int file) {
+    return isAttackedAt(flatGrid(brd), WHITE, squareOf(rank, file));
+}
+
+}  // namespace board

@@ -1,0 +1,37 @@
+// Test boards from a FEN placement field alone, for grids the FEN reader would refuse.
+#pragma once
+
+#include <string_view>
+
+#include "board/board.h"
+#include "board/hashing.h"
+
+namespace testboards {
+
+// Rank 8 first, "/" between ranks, digits for empty squares; other fields at their defaults.
+inline board::Board fromPlacement(std::string_view placement, board::SideType toMove = board::WHITE) {
+    board::Board b{};
+    int rank = 7, file = 0;
+    for (char c : placement) {
+        if (c == '/') {
+            --rank;
+            file = 0;
+        } else if (c >= '1' && c <= '8') {
+            file += c - '0';
+        } else {
+            b.grid[rank][file++] = uint8_t(c);
+        }
+    }
+    b.toMove = toMove;
+    b.enPassantTargetRank = -1;
+    b.enPassantTargetFile = -1;
+    b.lastMove = board::NaMInt;
+    b.hash = board::ComputeHash(b);
+    return b;
+}
+
+// "e4" as (rank, file).
+constexpr int rankOf(std::string_view square) { return square[1] - '1'; }
+constexpr int fileOf(std::string_view square) { return square[0] - 'a'; }
+
+}  // namespace testboards
