@@ -1,9 +1,12 @@
 // The entry: banner, start-up tables in their fixed order, then the mode the arguments select.
 #include <cstdio>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "board/movegenerator.h"
+#include "board/perft.h"
 #include "engine/id.h"
 #include "kovralog/log.h"
 
@@ -15,6 +18,7 @@ int main(int argc, char** argv) {
     kovralog::DebugLog(banner);
 
     // 2. The start-up tables are filled before any mode runs and before a second thread exists.
+    board::InitLUTs();
 
     // 3. The version query prints the detailed name alone.
     if (args.size() == 1 && (args[0] == "-v" || args[0] == "--version")) {
@@ -26,6 +30,10 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     // 4. Dispatch: words are matched exactly and the counts are exact.
+    if ((args.size() == 4 || args.size() == 5) && args[0] == "perft" && args[1] == "fen") {
+        board::PerftCommand(std::span(args).subspan(2));
+        return 0;
+    }
     std::printf("cannot understand args\n");
     return 0;
 }

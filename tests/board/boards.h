@@ -5,8 +5,12 @@
 
 #include "board/board.h"
 #include "board/hashing.h"
+#include "board/movegenerator.h"
 
 namespace testboards {
+
+// Every test program of this folder fills the generator's tables once, as the entry does.
+inline const bool lutsReady = (board::InitLUTs(), true);
 
 // Rank 8 first, "/" between ranks, digits for empty squares; other fields at their defaults.
 inline board::Board fromPlacement(std::string_view placement, board::SideType toMove = board::WHITE) {

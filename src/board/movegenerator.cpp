@@ -1,0 +1,158 @@
+// Legal successor boards of a position, in their fixed order, with every field brought up to date.
+#include "board/movegenerator.h"
+
+#include "board/hashing.h"
+#include "board/io.h"
+#include "board/movegencore.h"
+
+namespace board {
+
+std::array<int8_t, 256> kindWhiteLUT{};
+std::array<int8_t, 256> kindBlackLUT{};
+
+namespace {
+
+constexpr uint64_t sideKeys = hashWHITE ^ hashBLACK;
+
+// Turns each legal move of the walk into a complete successor board in `out`.
+struct BoardBuilder {
+    const Board& parent;
+    BoardList& out;
+    SideType side;
+    int oppKingSq = -2;  // found at the first successor: a list without one needs no foe king
+
+    Board& next() {
+        // The capacity covers the richest position the FEN reader accepts; reaching
+        // it means the men-per-side limit was bypassed.
+        if (out.count == MAX_VALID_MOVES) kovralog::Panic("too many moves");
+        Board& nb = out.boards[out.count++];
+        nb = parent;
+        if (oppKingSq == -2) {
+            oppKingSq = findLetter(flatGrid(parent), side == WHITE ? 'k' : 'K', side != WHITE);
+            if (oppKingSq < 0) kovralog::Panic("no king");
+        }
+        return nb;
+    }
+
+    // Fields every successor shares: side, move number, rook corners, check kind.
+    void finish(Board& nb, uint64_t hash, CastlingRightType lost, uint16_t code,
+                LastMoveType kind, bool resetsClock) {
+        const uint8_t* ng = flatGrid(nb);
+        // A corner without its rook ends that castling for good, whoever moved.
+        if (ng[0] != 'R') lost |= WQS;
+        if (ng[7] != 'R') lost |= WKS;
+        if (ng[56] != 'r') lost |= BQS;
+        if (ng[63] != 'r') lost |= BKS;
+        const CastlingRightType held = lost & nb.castlingRights;
+        if (held) {
+            if (held & WQS) hash ^= hashWQS;
+            if (held & WKS) hash ^= hashWKS;
+            if (held & BQS) hash ^= hashBQS;
+            if (held & BKS) hash ^= hashBKS;
+            nb.castlingRights &= CastlingRightType(~lost);
+        }
+        nb.parent = &parent;
+        nb.toMove = side == WHITE ? BLACK : WHITE;
+        nb.hash = hash ^ sideKeys;
+        if (nb.toMove == WHITE) ++nb.moveNumber;
+        nb.lastMove = code;
+        nb.halfMoveClock = resetsClock ? 0 : uint8_t(parent.halfMoveClock + 1);
+        const bool check = isAttackedAt(ng, nb.toMove, oppKingSq);
+        nb.lastMoveKind = check ? LastMoveType(kind + 4) : kind;
+    }
+
+    uint64_t epHashChange(int newEpSq) const {
+        uint64_t h = 0;
+        if (parent.enPassantTargetRank != -1 && parent.enPassantTargetFile != -1)
+            h ^= hashep[parent.enPassantTargetRank * 8 + parent.enPassantTargetFile];
+        if (newEpSq >= 0) h ^= hashep[newEpSq];
+        return h;
+    }
+
+    void add(const Candidate& c) {
+        Board& nb = next();
+        uint8_t* ng = flatGrid(nb);
+        uint64_t hash = parent.hash ^ pieceKey(c.moved, c.from) ^ pieceKey(c.placed, c.to);
+        if (c.captureSq >= 0) {
+            hash ^= pieceKey(ng[c.captureSq], c.captureSq);
+            ng[c.captureSq] = 0;
+        }
+        ng[c.from] = 0;
+        ng[c.to] = c.placed;
+        hash ^= epHashChange(c.epSq);
+        nb.enPassantTargetRank = int8_t(c.epSq >= 0 ? c.epSq >> 3 : -1);
+        nb.enPassantTargetFile = int8_t(c.epSq >= 0 ? c.epSq & 7 : -1);
+        const bool kingMove = (c.moved & ~0x20) == 'K';
+        const CastlingRightType lost = kingMove ? (side == WHITE ? WQS | WKS : BQS | BKS) : 0;
+        finish(nb, hash, lost, c.code, c.kind, c.resetsClock);
+    }
+
+    void castle(int kingFrom, int kingTo, int rookFrom, int rookTo) {
+        Board& nb = next();
+        uint8_t* ng = flatGrid(nb);
+        const uint8_t king = ng[kingFrom], rook = ng[rookFrom];
+        uint64_t hash = parent.hash ^ pieceKey(king, kingFrom) ^ pieceKey(king, kingTo) ^
+                        pieceKey(rook, rookFrom) ^ pieceKey(rook, rookTo);
+        ng[kingFrom] = 0;
+        ng[kingTo] = king;
+        ng[rookFrom] = 0;
+        ng[rookTo] = rook;
+        hash ^= epHashChange(-1);
+        nb.enPassantTargetRank = -1;
+        nb.enPassantTargetFile = -1;
+        nb.castlingDone |= side == WHITE ? WHITE_CASTLED : BLACK_CASTLED;
+        const CastlingRightType lost = side == WHITE ? WQS | WKS : BQS | BKS;
+        finish(nb, hash, lost,
+               encodeMove(kingFrom >> 3, kingFrom & 7, kingTo >> 3, kingTo & 7), MOVETYPE_QUIET,
+               false);
+    }
+};
+
+struct MoveCounter {
+    int count = 0;
+    void add(const Candidate&) { ++count; }
+    void castle(int, int, int, int) { ++count; }
+};
+
+}  // namespace
+
+void InitLUTs() {
+    constexpr char whiteLetters[] = "PRNBQ", blackLetters[] = "prnbq";
+    kindWhiteLUT[0] = kindEmpty;
+    for (const char* p = whiteLetters; *p; ++p) kindWhiteLUT[uint8_t(*p)] = kindSelfPiece;
+    kindWhiteLUT['K'] = kindSelfKing;
+    for (const char* p = blackLetters; *p; ++p) kindWhiteLUT[uint8_t(*p)] = kindOpponentPiece;
+    kindWhiteLUT['k'] = kindOpponentKing;
+    kindBlackLUT[0] = kindEmpty;
+    for (const char* p = whiteLetters; *p; ++p) kindBlackLUT[uint8_t(*p)] = kindOpponentPiece;
+    kindBlackLUT['K'] = kindOpponentKing;
+    for (const char* p = blackLetters; *p; ++p) kindBlackLUT[uint8_t(*p)] = kindSelfPiece;
+    kindBlackLUT['k'] = kindSelfKing;
+}
+
+void GetValidMoves(const Board& brd, BoardList& out) {
+    out.count = 0;
+    BoardBuilder builder{brd, out, brd.toMove};
+    walkLegalMoves(brd, builder);
+}
+
+int countValidMoves(const Board& brd) {
+    MoveCounter counter;
+    walkLegalMoves(brd, counter);
+    return counter.count;
+}
+
+std::optional<Board> ApplyMove(const Board& brd, std::string_view moveStr) {
+    const uint16_t code = StringToMove(moveStr);
+    if (code != NaMInt) {
+        BoardList successors;
+        GetValidMoves(brd, successors);
+        for (const Board& b : successors)
+            if (b.lastMove == code) return b;
+    }
+    // A rejected move is the caller's to handle; the log keeps the trace.
+    if (kovralog::enableDebugLog) kovralog::DebugLog("PANIC: invalid move");
+    return std::nullopt;
+}
+
+}  // namespace board
