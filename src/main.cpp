@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "board/eval.h"
 #include "board/movegenerator.h"
 #include "board/perft.h"
 #include "engine/id.h"
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
 
     // 2. The start-up tables are filled before any mode runs and before a second thread exists.
     board::InitLUTs();
+    board::Seed();
+    board::InitKnightEvalLUT();
 
     // 3. The version query prints the detailed name alone.
     if (args.size() == 1 && (args[0] == "-v" || args[0] == "--version")) {
