@@ -69,7 +69,7 @@ std::vector<std::string> fields(const std::string& fen) {
 
 std::string joined(const std::vector<std::string>& f) {
     std::string fen = f[0];
-    for (size_t i = 1; i < f.size(); ++i) fen += " " + f[i];
+    for (size_t i = 1; i < f.size(); ++i) fen.append(" ").append(f[i]);
     return fen;
 }
 
@@ -90,7 +90,7 @@ TEST(Book, ClocksDoNotMatter) {
         for (const char* clocks : {"0 1", "37 80", "99 2"}) {
             std::vector<std::string> f = fields(c.fen);
             f.resize(4);
-            const std::string fen = joined(f) + " " + clocks;
+            const std::string fen = joined(f).append(" ").append(clocks);
             SCOPED_TRACE(fen);
             std::optional<Board> b = readFEN(fen);
             ASSERT_TRUE(b);
@@ -114,10 +114,11 @@ TEST(Book, OtherPositionsGetNoMoveAndDrawNothing) {
         std::vector<std::string> f = fields(c.fen);
         const std::string rights = f[2];
         for (size_t i = 0; i < rights.size(); ++i) {
-            f[2] = rights.substr(0, i) + rights.substr(i + 1);
+            f[2] = rights;
+            f[2].erase(i, 1);
             others.push_back(joined(f));
         }
-        f[2] = "-";
+        f[2].assign(1, '-');  // assigning a literal trips a false -Wrestrict in g++ 12
         others.push_back(joined(f));
     }
     for (const std::string& fen : others) {
