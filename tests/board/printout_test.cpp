@@ -8,6 +8,7 @@
 #include "board/eval.h"
 #include "board/hashing.h"
 #include "board/io.h"
+#include "board/movegenerator.h"
 
 namespace {
 
@@ -124,6 +125,19 @@ TEST_F(Printout, StateLinesFollowTheBoard) {
         c.change(b);
         const std::string text = board::ToString(&b);
         EXPECT_NE(text.find(std::string("\n") + c.line + "\n"), std::string::npos) << text;
+    }
+}
+
+TEST_F(Printout, BoardAfterADoublePawnStep) {
+    Board start = startBoard();
+    std::optional<Board> b = board::ApplyMove(start, "e2e4");
+    ASSERT_TRUE(b);
+    const std::string text = board::ToString(&*b);
+    for (const char* line : {"4  | .  .  .  .  P  .  .  .  ", "2  | P  P  P  P  .  P  P  P  ",
+                             "move number 1, black to move", "en passant target square: e3",
+                             "last move: e2e4 (quiet)"}) {
+        SCOPED_TRACE(line);
+        EXPECT_NE(text.find(std::string(line) + "\n"), std::string::npos) << text;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "board/io.h"
+#include "board/movegenerator.h"
 #include "engine/book.h"
 
 namespace {
@@ -128,6 +129,40 @@ TEST(Book, OtherPositionsGetNoMoveAndDrawNothing) {
         const uint64_t before = engine::bookDrawCount();
         EXPECT_EQ(engine::getBookMove(*b), "");
         EXPECT_EQ(engine::bookDrawCount(), before);
+    }
+}
+
+// The keys must be those of the boards the move generator makes, en-passant target included.
+TEST(Book, AnswersAfterMovesPlayedFromTheStart) {
+    struct Line {
+        std::vector<const char*> moves;
+        size_t table;
+    };
+    const Line lines[] = {
+        {{"e2e4"}, 1}, {{"d2d4"}, 2}, {{"g1f3"}, 3}, {{"c2c4"}, 4},
+        {{"g1f3", "g8f6", "f3g1", "f6g8"}, 0},  // back to the start, all rights kept
+    };
+    for (const Line& line : lines) {
+        SCOPED_TRACE(line.moves.back());
+        std::vector<Board> game = {board::FromStartingPosition()};
+        game.reserve(line.moves.size() + 1);
+        for (const char* move : line.moves) {
+            std::optional<Board> next = board::ApplyMove(game.back(), move);
+            ASSERT_TRUE(next) << move;
+            game.push_back(*next);
+        }
+        EXPECT_TRUE(inTable(bookCases[line.table], engine::getBookMove(game.back())));
+    }
+}
+
+TEST(Book, EveryMoveIsLegalInItsPosition) {
+    for (const BookCase& c : bookCases) {
+        std::optional<Board> b = readFEN(c.fen);
+        ASSERT_TRUE(b);
+        for (const BookMove& m : c.moves) {
+            SCOPED_TRACE(std::string(c.name) + " " + m.move);
+            EXPECT_TRUE(board::ApplyMove(*b, m.move).has_value());
+        }
     }
 }
 
