@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 #include "board/evalinternal.h"
 #include "board/hashkeys.h"
@@ -59,6 +61,19 @@ constexpr float LONE_KING_WEIGHT = 10;
 constexpr float NOISE_CENTIPAWNS = 3;
 
 using Grid = std::array<std::array<uint8_t, 8>, 8>;
+
+// Material-only values by grid byte: kings and empty squares count nothing.
+constexpr std::array<int16_t, 256> flatMaterialLUT = [] {
+    std::array<int16_t, 256> lut{};
+    constexpr std::pair<char, float> values[] = {{'p', PAWN_VALUE},     {'n', FLAT_KNIGHT_VALUE},
+                                                 {'b', BISHOP_VALUE},   {'r', ROOK_VALUE},
+                                                 {'q', QUEEN_VALUE}};
+    for (auto [letter, value] : values) {
+        lut[uint8_t(letter - 'a' + 'A')] = int16_t(value);
+        lut[uint8_t(letter)] = int16_t(-value);
+    }
+    return lut;
+}();
 
 constexpr bool isInRange(int rank, int file) { return ((rank | file) & ~7) == 0; }
 
@@ -229,6 +244,15 @@ void scorePiece(const Board& brd, int rank, int file, Tally& t) {
     }
 }
 
+// The high bit of byte f is set when file f of the rank holds a piece; the lowest set bit is the
+// lowest file, so walking the bits keeps the file order.
+uint64_t occupiedFiles(const std::array<uint8_t, 8>& row) {
+    static_assert(std::endian::native == std::endian::little);
+    constexpr uint64_t low7 = 0x7f7f7f7f7f7f7f7fULL;
+    const uint64_t bytes = std::bit_cast<uint64_t>(row);
+    return (((bytes & low7) + low7) | bytes) & ~low7;
+}
+
 float drawNoise() { return (2 * rndNext() - 1) * NOISE_CENTIPAWNS; }
 
 }  // namespace
@@ -266,35 +290,24 @@ void InitKnightEvalLUT() {
 }
 
 float GetMaterialOnlyEvaluation(const Board& brd) {
-    float sum = 0;
-    for (const auto& row : brd.grid) {
-        for (uint8_t piece : row) {
-            switch (piece) {
-                case 'P': sum += PAWN_VALUE; break;
-                case 'N': sum += FLAT_KNIGHT_VALUE; break;
-                case 'B': sum += BISHOP_VALUE; break;
-                case 'R': sum += ROOK_VALUE; break;
-                case 'Q': sum += QUEEN_VALUE; break;
-                case 'p': sum -= PAWN_VALUE; break;
-                case 'n': sum -= FLAT_KNIGHT_VALUE; break;
-                case 'b': sum -= BISHOP_VALUE; break;
-                case 'r': sum -= ROOK_VALUE; break;
-                case 'q': sum -= QUEEN_VALUE; break;
-                default: break;
-            }
-        }
-    }
-    return sum;
+    // Every partial sum is a whole number far below 2^24, so summing in integers gives exactly the
+    // float a running float sum would, without a branch per square.
+    int sum = 0;
+    for (const auto& row : brd.grid)
+        for (uint8_t piece : row) sum += flatMaterialLUT[piece];
+    return float(sum);
 }
 
 float GetEvaluation(const Board& brd) {
     const auto& g = brd.grid;
 
-    // 1. The piece scan: one pass over the grid, rank by rank.
+    // 1. The piece scan: one pass over the grid, rank by rank, visiting only occupied squares
+    //    (most squares are empty, and a test per square costs more than the pieces themselves).
     Tally t;
-    for (int rank = 0; rank < 8; ++rank)
-        for (int file = 0; file < 8; ++file)
-            if (g[rank][file] != 0) scorePiece(brd, rank, file, t);
+    for (int rank = 0; rank < 8; ++rank) {
+        for (uint64_t occupied = occupiedFiles(g[rank]); occupied != 0; occupied &= occupied - 1)
+            scorePiece(brd, rank, std::countr_zero(occupied) >> 3, t);
+    }
 
     // 2. Whole-board terms, in a fixed order.
     float v = t.wmatval + t.bmatval + t.val;
