@@ -9,6 +9,7 @@
 #include <cmath>
 #include <utility>
 
+#include "board/directions.h"
 #include "board/evalinternal.h"
 #include "board/hashkeys.h"
 #include "board/util.h"
@@ -75,8 +76,6 @@ constexpr std::array<int16_t, 256> flatMaterialLUT = [] {
     return lut;
 }();
 
-constexpr bool isInRange(int rank, int file) { return ((rank | file) & ~7) == 0; }
-
 // Filled once at start-up, read only afterwards.
 std::array<std::array<float, 8>, 8> knightEvalLUT{};
 
@@ -88,14 +87,14 @@ std::atomic<uint64_t> rnd{0};
 // What distinguishes the two colours in the terms that mirror each other.
 struct Colour {
     float sign;        // +1 for White, -1 for Black: every term is sign * (White's value)
-    uint8_t pawn, knight, bishop, rook, king;
+    uint8_t pawn, rook;
     int forward;       // rank step of a pawn's advance
     int homeRank;
     int shieldRanks[2];
     SideType side;
 };
-constexpr Colour WHITE_COLOUR = {1, 'P', 'N', 'B', 'R', 'K', 1, 0, {1, 2}, WHITE};
-constexpr Colour BLACK_COLOUR = {-1, 'p', 'n', 'b', 'r', 'k', -1, 7, {5, 6}, BLACK};
+constexpr Colour WHITE_COLOUR = {1, 'P', 'R', 1, 0, {1, 2}, WHITE};
+constexpr Colour BLACK_COLOUR = {-1, 'p', 'r', -1, 7, {5, 6}, BLACK};
 
 bool isDefended(const Board& brd, const Colour& c, int rank, int file) {
     return c.side == WHITE ? IsWhiteDefended(brd, rank, file) : IsBlackDefended(brd, rank, file);
@@ -135,11 +134,9 @@ void scorePawn(const Grid& g, const Colour& c, int rank, int file, bool advanceA
 }
 
 void scoreBishopMobility(const Grid& g, const Colour& c, int rank, int file, float& val) {
-    constexpr int dr[4] = {-1, -1, 1, 1};
-    constexpr int df[4] = {-1, 1, -1, 1};
-    for (int d = 0; d < 4; ++d) {
-        for (int r = rank + dr[d], f = file + df[d]; isInRange(r, f) && g[r][f] == 0;
-             r += dr[d], f += df[d])
+    for (size_t d = 0; d < drDiag.size(); ++d) {
+        for (int r = rank + drDiag[d], f = file + dfDiag[d]; isInRange(r, f) && g[r][f] == 0;
+             r += drDiag[d], f += dfDiag[d])
             val += c.sign * BISHOP_PER_SQUARE;
     }
 }
