@@ -1,0 +1,71 @@
+// Invariants over boards and their successors, shared by the fuzz targets.
+#include "invariants.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "board/hashing.h"
+#include "board/io.h"
+#include "board/movegenerator.h"
+#include "board/util.h"
+
+namespace fuzzcheck {
+
+void Fail(std::string_view what) {
+    std::fprintf(stderr, "invariant broken: %.*s\n", int(what.size()), what.data());
+    std::abort();
+}
+
+bool SameBoard(const board::Board& a, const board::Board& b) {
+    return a.parent == b.parent && a.grid == b.grid && a.hash == b.hash &&
+           a.moveOrderScore == b.moveOrderScore && a.moveNumber == b.moveNumber &&
+           a.lastMove == b.lastMove && a.castlingRights == b.castlingRights &&
+           a.castlingDone == b.castlingDone && a.toMove == b.toMove &&
+           a.enPassantTargetRank == b.enPassantTargetRank &&
+           a.enPassantTargetFile == b.enPassantTargetFile && a.lastMoveKind == b.lastMoveKind &&
+           a.halfMoveClock == b.halfMoveClock;
+}
+
+void CheckReadBoard(const board::Board& brd) {
+    Expect(brd.hash == board::ComputeHash(brd), "hash of a read board differs from ComputeHash");
+    Expect(brd.parent == nullptr, "a read board has a parent");
+    Expect(brd.lastMove == board::NaMInt, "a read board has a last move");
+    Expect(brd.lastMoveKind == board::MOVETYPE_UNKNOWN, "a read board has a move kind");
+    Expect(brd.castlingDone == 0 && brd.moveOrderScore == 0, "a read board is not fresh");
+    Expect(brd.moveNumber >= 1, "a read board has move number 0");
+    const bool noTarget = brd.enPassantTargetRank == -1 && brd.enPassantTargetFile == -1;
+    const bool onBoard = brd.enPassantTargetRank >= 0 && brd.enPassantTargetRank < 8 &&
+                         brd.enPassantTargetFile >= 0 && brd.enPassantTargetFile < 8;
+    Expect(noTarget || onBoard, "en-passant target half set or off the board");
+    CheckSuccessors(brd);
+}
+
+void CheckSuccessors(const board::Board& brd) {
+    board::BoardList successors;
+    board::GetValidMoves(brd, successors);
+    Expect(successors.size() <= board::MAX_VALID_MOVES, "more successors than the list holds");
+    for (int i = 0; i < successors.size(); ++i) {
+        const board::Board& next = successors[i];
+        Expect(next.parent == &brd, "successor does not point at its parent");
+        Expect(next.hash == board::ComputeHash(next), "incremental hash differs from ComputeHash");
+        Expect(next.toMove != brd.toMove, "side to move not swapped");
+        Expect(next.lastMove != board::NaMInt, "successor without a move");
+        Expect(next.lastMoveKind >= board::MOVETYPE_QUIET &&
+                   next.lastMoveKind <= board::MOVETYPE_CHECK_WITH_PROMOTION_AND_CAPTURE,
+               "successor with a move kind out of range");
+        const auto [kingRank, kingFile] = board::FindKing(next, brd.toMove);
+        Expect(!board::IsAttacked(next, brd.toMove, kingRank, kingFile),
+               "a legal move leaves the mover's king attacked");
+        for (int j = 0; j < i; ++j)
+            Expect(successors[j].lastMove != next.lastMove, "two successors with one move code");
+
+        const std::string text = board::MoveToString(next.lastMove);
+        Expect(board::StringToMove(text) == next.lastMove, "move text does not round-trip");
+        const std::optional<board::Board> applied = board::ApplyMove(brd, text);
+        Expect(applied.has_value(), "ApplyMove refuses a generated move");
+        Expect(SameBoard(*applied, next), "ApplyMove gives another board than the generator");
+    }
+}
+
+}  // namespace fuzzcheck
