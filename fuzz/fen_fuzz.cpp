@@ -9,7 +9,7 @@
 #include "invariants.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    board::InitLUTs();
+    fuzzcheck::InitEngineTables();
     return 0;
 }
 

@@ -1,16 +1,25 @@
 // Invariants over boards and their successors, shared by the fuzz targets.
 #include "invariants.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "board/eval.h"
 #include "board/hashing.h"
 #include "board/io.h"
 #include "board/movegenerator.h"
 #include "board/util.h"
+#include "engine/book.h"
 
 namespace fuzzcheck {
+
+void InitEngineTables() {
+    board::InitLUTs();
+    board::Seed(1);
+    board::InitKnightEvalLUT();
+}
 
 void Fail(std::string_view what) {
     std::fprintf(stderr, "invariant broken: %.*s\n", int(what.size()), what.data());
@@ -38,6 +47,10 @@ void CheckReadBoard(const board::Board& brd) {
     const bool onBoard = brd.enPassantTargetRank >= 0 && brd.enPassantTargetRank < 8 &&
                          brd.enPassantTargetFile >= 0 && brd.enPassantTargetFile < 8;
     Expect(noTarget || onBoard, "en-passant target half set or off the board");
+    Expect(std::isfinite(board::GetEvaluation(brd)), "evaluation not finite");
+    Expect(board::ToString(&brd).find('\n') != std::string::npos, "printout without a line");
+    const std::string bookMove = engine::getBookMove(brd);
+    Expect(bookMove.empty() || board::ApplyMove(brd, bookMove).has_value(), "illegal book move");
     CheckSuccessors(brd);
 }
 

@@ -7,6 +7,9 @@
 
 namespace fuzzcheck {
 
+// The engine's start-up tables, in the entry's order, with a fixed noise seed.
+void InitEngineTables();
+
 // Prints `what` to the error stream and aborts, so the fuzzer keeps the input.
 [[noreturn]] void Fail(std::string_view what);
 
@@ -17,8 +20,9 @@ inline void Expect(bool holds, std::string_view what) {
 // Whether two boards agree on every field, the parent link included.
 bool SameBoard(const board::Board& a, const board::Board& b);
 
-// A board fresh from FromFEN: its hash, its empty history, and everything that
-// must hold for each of its legal successors (see CheckSuccessors).
+// A board fresh from FromFEN: its hash, its empty history, a finite evaluation,
+// a printout, a book answer that is a legal move, and everything that must hold
+// for each of its legal successors (see CheckSuccessors).
 void CheckReadBoard(const board::Board& brd);
 
 // For every successor: parent link, hash kept equal to ComputeHash, side to move

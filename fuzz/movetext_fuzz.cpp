@@ -36,7 +36,7 @@ bool wellFormed(std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    board::InitLUTs();
+    fuzzcheck::InitEngineTables();
     for (size_t i = 0; i < positions.size(); ++i) boards[i] = *board::FromFEN(positions[i]).board;
     return 0;
 }
