@@ -9,6 +9,7 @@
 #include "board/movegenerator.h"
 #include "board/perft.h"
 #include "engine/id.h"
+#include "engine/protocol.h"
 #include "kovralog/log.h"
 
 int main(int argc, char** argv) {
@@ -33,6 +34,11 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     // 4. Dispatch: words are matched exactly and the counts are exact.
+    if (args.empty()) {
+        engine::Parse();
+        std::printf("bye\n");
+        return 0;
+    }
     if ((args.size() == 4 || args.size() == 5) && args[0] == "perft" && args[1] == "fen") {
         board::PerftCommand(std::span(args).subspan(2));
         return 0;

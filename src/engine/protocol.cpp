@@ -1,0 +1,114 @@
+// The UCI command loop: one line at a time, dispatched word by word.
+#include "engine/protocol.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/commandline.h"
+#include "engine/id.h"
+#include "engine/output.h"
+#include "engine/position.h"
+#include "kovralog/log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::string_view OPTION_LINE = "option name Dummy type spin default 4 min 1 max 64";
+constexpr long DUMMY_MIN = 1;
+constexpr long DUMMY_MAX = 64;
+
+using Words = std::span<const std::string>;
+
+void answerUci() {
+    PrintAndLog("id name " + GetKOVRAName());
+    PrintAndLog("id author " + GetKOVRAAuthor());
+    PrintAndLog("");
+    PrintAndLog(OPTION_LINE);
+    PrintAndLog("uciok");
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+// An optional sign and at least one digit, and nothing else; the value is
+// capped far above any range we test, so long digit strings cannot overflow.
+bool readDecimal(std::string_view text, long& value) {
+    bool negative = false;
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+        negative = text[0] == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty()) return false;
+    long v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        if (v < 1000000) v = v * 10 + (c - '0');
+    }
+    value = negative ? -v : v;
+    return true;
+}
+
+// The one option, "Dummy", is accepted within its range and changes nothing.
+void checkSetOption(Words words) {
+    long value = 0;
+    bool accepted = words.size() >= 5 && words[1] == "name" &&
+                    equalsIgnoringCase(words[2], "Dummy") && words[3] == "value" &&
+                    readDecimal(words[4], value) && value >= DUMMY_MIN && value <= DUMMY_MAX;
+    if (!accepted && kovralog::enableDebugLog) kovralog::DebugLog("could not parse setoption line");
+}
+
+enum class Outcome { CONTINUE, QUIT };
+
+struct Loop {
+    GameHandle game = startingGame();
+
+    // Handles the line from its first command on; words before it are dropped.
+    Outcome dispatch(Words words) {
+        for (size_t i = 0; i < words.size(); ++i) {
+            Words command = words.subspan(i);
+            const std::string& word = command[0];
+            if (word == "uci") {
+                answerUci();
+            } else if (word == "isready") {
+                PrintAndLog("readyok");
+            } else if (word == "ucinewgame" || word == "register") {
+                // Nothing to reset: every search starts with fresh caches.
+            } else if (word == "setoption") {
+                checkSetOption(command);
+            } else if (word == "position") {
+                game = setUpPosition(command, game);
+            } else if (word == "quit") {
+                return Outcome::QUIT;
+            } else {
+                if (kovralog::enableDebugLog)
+                    kovralog::DebugLog("popping unknown token '" + word + "'\n");
+                continue;
+            }
+            return Outcome::CONTINUE;  // the rest of the line belongs to the command
+        }
+        return Outcome::CONTINUE;
+    }
+};
+
+}  // namespace
+
+void Parse() {
+    Loop loop;
+    while (std::optional<std::string> raw = readCommandLine(stdin)) {
+        std::string line = cleanCommandLine(*raw);
+        if (line.empty()) continue;
+        if (kovralog::enableDebugLog) kovralog::DebugLog("UCI IN:  " + line);
+        if (loop.dispatch(splitWords(line)) == Outcome::QUIT) break;
+    }
+}
+
+}  // namespace engine
