@@ -72,6 +72,27 @@ constexpr JumpTargets makeJumpTargets(const std::array<int, 8>& dr, const std::a
 inline constexpr JumpTargets knightTargets = makeJumpTargets(drLshp, dfLshp);
 inline constexpr JumpTargets kingTargets = makeJumpTargets(drKing, dfKing);
 
+// The direction (index into drList/dfList) in which `to` lies from `from` on a
+// straight or diagonal line, or -1 when it lies on none.
+struct LineDirections {
+    std::array<std::array<int8_t, 64>, 64> dir{};
+};
+constexpr LineDirections makeLineDirections() {
+    LineDirections t;
+    for (auto& row : t.dir)
+        for (auto& d : row) d = -1;
+    for (int from = 0; from < 64; ++from)
+        for (int d = 0; d < 8; ++d)
+            for (int n = 1, to = from; n <= rayLengths.steps[from][d]; ++n) {
+                to += deltaList[d];
+                t.dir[from][to] = int8_t(d);
+            }
+    return t;
+}
+inline constexpr LineDirections lineDirections = makeLineDirections();
+
+static_assert(lineDirections.dir[0][63] == 7 && lineDirections.dir[63][0] == 4);
+static_assert(lineDirections.dir[7][8] == -1 && lineDirections.dir[4][60] == 1);
 static_assert(rayLengths.steps[0][1] == 7 && rayLengths.steps[0][0] == 0);
 static_assert(knightTargets.count[0] == 2 && knightTargets.count[27] == 8);
 static_assert(kingTargets.count[63] == 3);

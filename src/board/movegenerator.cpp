@@ -34,9 +34,43 @@ struct BoardBuilder {
         return nb;
     }
 
+    // Whether the mover's piece `placed`, now on `to`, attacks the foe king itself.
+    bool givesDirectCheck(const uint8_t* ng, uint8_t placed, int to) const {
+        const int dr = (oppKingSq >> 3) - (to >> 3), df = (oppKingSq & 7) - (to & 7);
+        switch (placed & ~0x20) {
+            case 'P': return dr == (side == WHITE ? 1 : -1) && (df == 1 || df == -1);
+            case 'N': return dr * dr + df * df == 5;
+            case 'K': return false;  // kings never stand side by side
+            default: break;
+        }
+        const int d = lineDirections.dir[to][oppKingSq];
+        if (d < 0) return false;
+        const uint8_t upper = placed & ~0x20;
+        if ((upper == 'R' && d >= 4) || (upper == 'B' && d < 4)) return false;
+        for (int s = to + deltaList[d]; s != oppKingSq; s += deltaList[d])
+            if (ng[s]) return false;
+        return true;
+    }
+
+    // Whether vacating `from` opens a line from one of the mover's sliders to the foe king.
+    bool givesDiscoveredCheck(const uint8_t* ng, int from) const {
+        const int d = lineDirections.dir[oppKingSq][from];
+        if (d < 0) return false;
+        for (int s = oppKingSq, n = rayLengths.steps[oppKingSq][d]; n > 0; --n) {
+            s += deltaList[d];
+            if (const uint8_t p = ng[s]) {
+                const uint8_t queen = side == WHITE ? 'Q' : 'q';
+                const uint8_t slider = uint8_t((d < 4 ? 'R' : 'B') | (side == WHITE ? 0 : 0x20));
+                return p == queen || p == slider;
+            }
+        }
+        return false;
+    }
+
     // Fields every successor shares: side, move number, rook corners, check kind.
+    // `check` is 1 or 0 when the caller knows it, -1 to test the foe king's square.
     void finish(Board& nb, uint64_t hash, CastlingRightType lost, uint16_t code,
-                LastMoveType kind, bool resetsClock) {
+                LastMoveType kind, bool resetsClock, int check) {
         const uint8_t* ng = flatGrid(nb);
         // A corner without its rook ends that castling for good, whoever moved.
         if (ng[0] != 'R') lost |= WQS;
@@ -57,7 +91,7 @@ struct BoardBuilder {
         if (nb.toMove == WHITE) ++nb.moveNumber;
         nb.lastMove = code;
         nb.halfMoveClock = resetsClock ? 0 : uint8_t(parent.halfMoveClock + 1);
-        const bool check = isAttackedAt(ng, nb.toMove, oppKingSq);
+        if (check < 0) check = isAttackedAt(ng, nb.toMove, oppKingSq);
         nb.lastMoveKind = check ? LastMoveType(kind + 4) : kind;
     }
 
@@ -84,7 +118,13 @@ struct BoardBuilder {
         nb.enPassantTargetFile = int8_t(c.epSq >= 0 ? c.epSq & 7 : -1);
         const bool kingMove = (c.moved & ~0x20) == 'K';
         const CastlingRightType lost = kingMove ? (side == WHITE ? WQS | WKS : BQS | BKS) : 0;
-        finish(nb, hash, lost, c.code, c.kind, c.resetsClock);
+        // Only the moved piece and the line it left can give check, except after en
+        // passant, which also clears the taken pawn's square.
+        const int check = c.captureSq >= 0 && c.captureSq != c.to
+                              ? -1
+                              : int(givesDirectCheck(ng, c.placed, c.to) ||
+                                    givesDiscoveredCheck(ng, c.from));
+        finish(nb, hash, lost, c.code, c.kind, c.resetsClock, check);
     }
 
     void castle(int kingFrom, int kingTo, int rookFrom, int rookTo) {
@@ -104,7 +144,7 @@ struct BoardBuilder {
         const CastlingRightType lost = side == WHITE ? WQS | WKS : BQS | BKS;
         finish(nb, hash, lost,
                encodeMove(kingFrom >> 3, kingFrom & 7, kingTo >> 3, kingTo & 7), MOVETYPE_QUIET,
-               false);
+               false, -1);
     }
 };
 

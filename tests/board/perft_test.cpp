@@ -10,6 +10,7 @@
 #include "board/io.h"
 #include "board/movegencore.h"
 #include "board/movegenerator.h"
+#include "board/util.h"
 #include "boards.h"
 
 namespace {
@@ -40,7 +41,7 @@ std::vector<EpdLine> readEpd(const std::string& path) {
 struct TreeCheck {
     std::vector<board::BoardList> lists;
     std::vector<uint64_t> perDepth;
-    uint64_t badHashes = 0, badCounts = 0, badParents = 0;
+    uint64_t badHashes = 0, badCounts = 0, badParents = 0, badCheckKinds = 0;
 
     void walk(const board::Board& b, int depth, int maxDepth) {
         board::BoardList& list = lists[size_t(depth)];
@@ -50,6 +51,9 @@ struct TreeCheck {
         for (const board::Board& next : list) {
             if (next.hash != board::ComputeHash(next)) ++badHashes;
             if (next.parent != &b) ++badParents;
+            const auto [kingRank, kingFile] = board::FindKing(next, next.toMove);
+            const bool check = board::IsAttacked(next, next.toMove, kingRank, kingFile);
+            if (check != (next.lastMoveKind >= board::MOVETYPE_CHECK)) ++badCheckKinds;
             if (depth + 1 < maxDepth) walk(next, depth + 1, maxDepth);
         }
     }
@@ -73,6 +77,7 @@ TEST(Perft, QuickSuiteMatchesAtEveryDepth) {
         EXPECT_EQ(check.badHashes, 0u);
         EXPECT_EQ(check.badCounts, 0u);
         EXPECT_EQ(check.badParents, 0u);
+        EXPECT_EQ(check.badCheckKinds, 0u);
     }
 }
 
