@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace board {
@@ -73,10 +74,27 @@ inline constexpr uint64_t hashBKS = 0x28418142657f2e8cULL;
 inline constexpr uint64_t hashWHITE = 0xac85ca8623f1ff2cULL;
 inline constexpr uint64_t hashBLACK = 0x67cf61068a33a0b6ULL;
 
+namespace hashkeys {
+// The key of every byte on every square, 0 for bytes that are no piece: the hash
+// updates and the from-scratch hash then need one load and no branch. Only the
+// twelve letter rows are ever read, so the cache sees 6 KB of it.
+struct ByteKeys {
+    std::array<std::array<uint64_t, 64>, 256> key{};
+};
+constexpr ByteKeys makeByteKeys() {
+    ByteKeys t;
+    for (int byte = 0; byte < 256; ++byte) {
+        const int8_t table = pieceIndex[std::size_t(byte)];
+        if (table >= 0) t.key[std::size_t(byte)] = squareKeys[std::size_t(table)];
+    }
+    return t;
+}
+inline constexpr ByteKeys byteKeys = makeByteKeys();
+}  // namespace hashkeys
+
 // Key of a piece letter on a square number; 0 for a byte that is no piece.
 constexpr uint64_t pieceKey(uint8_t piece, int square) {
-    int8_t t = hashkeys::pieceIndex[piece];
-    return t < 0 ? 0 : hashkeys::squareKeys[t][square];
+    return hashkeys::byteKeys.key[piece][std::size_t(square)];
 }
 
 }  // namespace board

@@ -1,7 +1,9 @@
 // The perft self-test: counts per ply, optional hash verification, and its command line.
 #include "board/perft.h"
 
+#include <bit>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 
 #include "board/decimal.h"
@@ -11,6 +13,43 @@
 #include "kovralog/log.h"
 
 namespace board {
+
+namespace {
+
+// The keys of a board's hash that do not depend on its pieces.
+uint64_t stateKeys(const Board& b) {
+    uint64_t h = b.toMove == BLACK ? hashBLACK : hashWHITE;
+    if (b.enPassantTargetRank != -1 && b.enPassantTargetFile != -1)
+        h ^= hashep[b.enPassantTargetRank * 8 + b.enPassantTargetFile];
+    if (b.castlingRights & WQS) h ^= hashWQS;
+    if (b.castlingRights & WKS) h ^= hashWKS;
+    if (b.castlingRights & BQS) h ^= hashBQS;
+    if (b.castlingRights & BKS) h ^= hashBKS;
+    return h;
+}
+
+// The piece part of ComputeHash(child), from the parent's (itself from scratch)
+// and the squares whose bytes differ between the two grids. The generator's own
+// bookkeeping plays no part: a key it forgot or added twice shows as a mismatch.
+uint64_t childPieceHash(const Board& parent, uint64_t parentPieceHash, const Board& child) {
+    uint64_t h = parentPieceHash;
+    const uint8_t* before = flatGrid(parent);
+    const uint8_t* after = flatGrid(child);
+    for (int rank = 0; rank < 8; ++rank) {
+        uint64_t a, b;
+        std::memcpy(&a, before + rank * 8, 8);
+        std::memcpy(&b, after + rank * 8, 8);
+        for (uint64_t diff = a ^ b; diff;) {
+            const int shift = std::countr_zero(diff) & ~7;
+            const int sq = rank * 8 + shift / 8;
+            h ^= pieceKey(before[sq], sq) ^ pieceKey(after[sq], sq);
+            diff &= ~(uint64_t(0xFF) << shift);
+        }
+    }
+    return h;
+}
+
+}  // namespace
 
 void PerftCommand(std::span<const std::string_view> args) {
     // 1. The depth is checked before the flag, so a line with both wrong names the depth.
@@ -51,6 +90,8 @@ uint64_t perft(const Board& b, int maxDepth, bool vh) {
     counters.perCount[0] = 1;
     // One list per ply, made once: about 40 KB each.
     counters.lists.resize(size_t(maxDepth));
+    counters.pieceHashes.assign(size_t(maxDepth) + 1, 0);
+    counters.pieceHashes[0] = ComputeHash(b) ^ stateKeys(b);
     if (maxDepth >= 1) perftRecursion(b, 0, maxDepth, counters, vh);
     uint64_t total = 0;
     for (int i = 0; i <= maxDepth; ++i) {
@@ -71,8 +112,14 @@ void perftRecursion(const Board& b, int depth, int maxDepth, PerftCounters& perf
     BoardList& successors = perft.lists[size_t(depth)];
     GetValidMoves(b, successors);
     for (const Board& next : successors) {
+        // Every board is checked against its hash from scratch: the root's by
+        // ComputeHash, each successor's by the squares it changed.
+        if (vh) {
+            const uint64_t pieces = childPieceHash(b, perft.pieceHashes[size_t(depth)], next);
+            if ((pieces ^ stateKeys(next)) != next.hash) kovralog::Panic("hash inconsistency");
+            perft.pieceHashes[size_t(depth) + 1] = pieces;
+        }
         if (depth + 1 < maxDepth) perftRecursion(next, depth + 1, maxDepth, perft, vh);
-        if (vh && ComputeHash(next) != next.hash) kovralog::Panic("hash inconsistency");
     }
     perft.perCount[size_t(depth) + 1] += uint64_t(successors.size());
 }

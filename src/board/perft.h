@@ -24,10 +24,13 @@ void TestPosition(std::string_view fen, int maxDepth, bool vh);
 uint64_t perft(const Board& b, int maxDepth, bool vh);
 
 // What one walk shares: a counter per ply and a successor list per ply, reused
-// by every node of that ply so that the walk allocates nothing per node.
+// by every node of that ply so that the walk allocates nothing per node. With
+// verification, `pieceHashes[ply]` is the piece part of the from-scratch hash of
+// the board being expanded at that ply.
 struct PerftCounters {
     std::vector<uint64_t> perCount;
     std::vector<BoardList> lists;
+    std::vector<uint64_t> pieceHashes;
 };
 void perftRecursion(const Board& b, int depth, int maxDepth, PerftCounters& perft, bool vh);
 
