@@ -260,7 +260,8 @@ TEST(MoveGenerator, NoCastlingFromMisplacedKingOrRookKeepsThePiecesCount) {
                                  "r6r/3k4/8/8/8/8/8/4K3 b kq - 0 1"}) {
         SCOPED_TRACE(fen);
         const Board parent = fromFen(fen);
-        for (const Board& b : *successorsOf(parent)) {
+        const auto list = successorsOf(parent);
+        for (const Board& b : *list) {
             int kings = 0, rooks = 0, parentRooks = 0;
             for (int sq = 0; sq < 64; ++sq) {
                 const uint8_t p = b.grid[sq / 8][sq % 8], q = parent.grid[sq / 8][sq % 8];
