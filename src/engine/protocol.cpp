@@ -101,9 +101,11 @@ struct Loop {
 
 }  // namespace
 
-void Parse() {
+void Parse() { Parse(stdin); }
+
+void Parse(std::FILE* in) {
     Loop loop;
-    while (std::optional<std::string> raw = readCommandLine(stdin)) {
+    while (std::optional<std::string> raw = readCommandLine(in)) {
         std::string line = cleanCommandLine(*raw);
         if (line.empty()) continue;
         if (kovralog::enableDebugLog) kovralog::DebugLog("UCI IN:  " + line);

@@ -1,0 +1,121 @@
+// Whole UCI sessions from arbitrary bytes, fed to the command loop from memory.
+// Besides the sanitizers' checks, the replies must match the commands: one
+// "readyok" per "isready", one "uciok" per "uci", only lines the protocol knows;
+// and every game a "position" line sets up must be a chain of legal moves whose
+// boards keep their hashes and parent links.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "board/hashing.h"
+#include "board/io.h"
+#include "board/movegenerator.h"
+#include "capture.h"
+#include "engine/commandline.h"
+#include "engine/position.h"
+#include "engine/protocol.h"
+#include "invariants.h"
+
+namespace {
+
+using fuzzcheck::Expect;
+
+constexpr std::string_view COMMANDS[] = {"uci",      "isready", "ucinewgame", "register",
+                                        "setoption", "position", "quit"};
+
+bool isCommand(std::string_view word) {
+    for (std::string_view c : COMMANDS)
+        if (word == c) return true;
+    return false;
+}
+
+// What the session asks for, worked out beside the loop with the same reader.
+struct Expected {
+    int uci = 0;
+    int isready = 0;
+};
+
+// Each board of the game follows from the one before by a legal move.
+void checkGame(const engine::GameHistory& game) {
+    const board::Board* brd = &game.Current();
+    for (size_t back = game.Size(); back > 1; --back) {
+        const board::Board* parent = brd->parent;
+        Expect(parent != nullptr, "a game board lost its parent");
+        Expect(brd->hash == board::ComputeHash(*brd), "a game board's hash differs from ComputeHash");
+        const auto again = board::ApplyMove(*parent, board::MoveToString(brd->lastMove));
+        Expect(again && fuzzcheck::SameBoard(*again, *brd), "a game board is no successor of its parent");
+        brd = parent;
+    }
+    Expect(brd->parent == nullptr, "the first board of a game has a parent");
+    fuzzcheck::CheckSuccessors(game.Current());
+}
+
+Expected expect(const uint8_t* data, size_t size) {
+    Expected e;
+    std::FILE* in = fmemopen(const_cast<uint8_t*>(data), size, "r");
+    Expect(in != nullptr, "fmemopen failed");
+    engine::GameHandle game = engine::startingGame();
+    while (auto raw = engine::readCommandLine(in)) {
+        const std::vector<std::string> words = engine::splitWords(engine::cleanCommandLine(*raw));
+        size_t first = 0;
+        while (first < words.size() && !isCommand(words[first])) ++first;
+        if (first == words.size()) continue;
+        const std::string& command = words[first];
+        if (command == "quit") break;
+        if (command == "uci") ++e.uci;
+        if (command == "isready") ++e.isready;
+        if (command == "position") {
+            game = engine::setUpPosition(std::span(words).subspan(first), game);
+            checkGame(*game);
+        }
+    }
+    std::fclose(in);
+    return e;
+}
+
+bool knownLine(std::string_view line) {
+    return line == "id name KOVRA v.20250709_1400" || line == "id author Quellmar" || line.empty() ||
+           line == "option name Dummy type spin default 4 min 1 max 64" || line == "uciok" ||
+           line == "readyok" || line.starts_with("info depth ") || line.starts_with("bestmove ");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzzcheck::InitEngineTables();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // fmemopen refuses an empty buffer; an empty session is the same as one blank line.
+    static const uint8_t blank = '\n';
+    if (size == 0) data = &blank, size = 1;
+    const Expected e = expect(data, size);
+
+    std::string out;
+    {
+        fuzzcheck::StdoutCapture capture;
+        std::FILE* in = fmemopen(const_cast<uint8_t*>(data), size, "r");
+        Expect(in != nullptr, "fmemopen failed");
+        engine::Parse(in);
+        std::fclose(in);
+        out = capture.Text();
+    }
+
+    Expect(out.empty() || out.back() == '\n', "output ends inside a line");
+    int readyok = 0, uciok = 0;
+    for (size_t start = 0; start < out.size();) {
+        const size_t end = out.find('\n', start);
+        const std::string_view line(out.data() + start, end - start);
+        Expect(knownLine(line), "a reply the protocol does not know");
+        readyok += line == "readyok";
+        uciok += line == "uciok";
+        start = end + 1;
+    }
+    Expect(readyok == e.isready, "not one readyok per isready");
+    Expect(uciok == e.uci, "not one uciok per uci");
+    return 0;
+}
