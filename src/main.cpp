@@ -9,10 +9,12 @@
 #include "board/movegenerator.h"
 #include "board/perft.h"
 #include "engine/id.h"
+#include "engine/platform.h"
 #include "engine/protocol.h"
 #include "kovralog/log.h"
 
 int main(int argc, char** argv) {
+    engine::SetUpPlatform();
     std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
 
     // 1. The banner is the first line of the debug log, before any argument is read.

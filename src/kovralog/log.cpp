@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <random>
 #include <string>
@@ -60,12 +61,19 @@ bool syncFile(int fd) { return ::fsync(fd) == 0; }
 // Never reuses a file: the name gets a random part and the creation is exclusive,
 // so a file planted under the same name makes us draw another name, not open it.
 int createLogFile() {
+    std::string directory(logDirectory);
+    if (directory.empty()) {
+        // The system's temporary directory (Windows builds): TMP, TEMP or the profile's.
+        std::error_code ec;
+        directory = std::filesystem::temp_directory_path(ec).string();
+        if (ec) failLog("no temporary directory");
+    }
     std::random_device entropy;
     std::mt19937_64 gen((uint64_t(entropy()) << 32) ^ entropy());
     for (int attempt = 0; attempt < maxCreateAttempts; ++attempt) {
         char random[17];
         std::snprintf(random, sizeof random, "%016llx", static_cast<unsigned long long>(gen()));
-        std::string path = std::string(logDirectory) + "/" + std::string(namePrefix) + random +
+        std::string path = directory + "/" + std::string(namePrefix) + random +
                            std::string(nameSuffix);
         int fd = openNew(path);
         if (fd >= 0) return fd;

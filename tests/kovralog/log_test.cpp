@@ -1,6 +1,5 @@
 // The debug log switched on: this test executable links the variant that writes.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -63,8 +62,10 @@ TEST(DebugLog, EntriesAreWholeLinesAndATrailingBreakGivesAnEmptyLine) {
     auto added = newFiles(before, logDir, "first entry of the line test\n");
     ASSERT_EQ(added.size(), 1u);
     EXPECT_EQ(readAll(added[0]), "first entry of the line test\nboard\nprintout\n\n\nlast\n");
+#ifndef _WIN32
     auto perms = fs::status(added[0]).permissions();
     EXPECT_EQ(perms & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+#endif
 }
 
 TEST(DebugLog, PanicLeavesItsLineLastAndEndsWithFailure) {
@@ -74,7 +75,8 @@ TEST(DebugLog, PanicLeavesItsLineLastAndEndsWithFailure) {
             kovralog::DebugLog("before the panic");
             kovralog::Panic("hash inconsistency");
         },
-        [](int status) { return !(WIFEXITED(status) && WEXITSTATUS(status) == 0); },
+        // Zero is a normal exit with code 0, both as a POSIX wait status and as a Windows exit code.
+        [](int status) { return status != 0; },
         "hash inconsistency");
     auto added = newFiles(before, logDir, "before the panic\n");
     ASSERT_EQ(added.size(), 1u);
@@ -102,12 +104,17 @@ TEST(DebugLog, UncreatableFileStopsTheEngineBeforeTheBanner) {
 }
 
 TEST(DebugLog, DeliveredBuildWritesNoFile) {
-    auto before = logFiles("/tmp");
+#ifdef _WIN32
+    const fs::path deliveredDir = fs::temp_directory_path();
+#else
+    const fs::path deliveredDir = "/tmp";
+#endif
+    auto before = logFiles(deliveredDir);
     auto r = testsupport::Run(KOVRA_BINARY, {"-v"});
     EXPECT_EQ(r.exitCode, 0);
     r = testsupport::Run(KOVRA_BINARY, {"x", "y"});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(newFiles(before, "/tmp").empty());
+    EXPECT_TRUE(newFiles(before, deliveredDir).empty());
 }
 
 }  // namespace

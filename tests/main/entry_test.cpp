@@ -17,7 +17,11 @@ TEST(Entry, VersionQueryPrintsOnlyTheDetailedName) {
         auto r = testsupport::Run(KOVRA_BINARY, {flag});
         EXPECT_EQ(r.exitCode, 0);
         const std::string head = "KOVRA v.20250709_1400 built with ";
+#ifdef _WIN32
+        const std::string tail = " for windows-amd64\n";
+#else
         const std::string tail = " for linux-amd64\n";
+#endif
         ASSERT_GT(r.out.size(), head.size() + tail.size()) << r.out;
         EXPECT_EQ(r.out.substr(0, head.size()), head);
         EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);

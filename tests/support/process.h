@@ -48,8 +48,14 @@ public:
 
 private:
     pid_t pid_ = -1;
+#ifdef _WIN32
+    void* process_ = nullptr;  // the child's process handle
+    void* in_ = nullptr;       // pipe handles
+    void* out_ = nullptr;
+#else
     int in_ = -1;
     int out_ = -1;
+#endif
     std::string buffer_;
     std::optional<int> status_;
 };

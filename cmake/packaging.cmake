@@ -1,0 +1,50 @@
+# What `cmake --install` puts where, and the release packages CPack makes from it:
+# a .deb for Linux, a .zip for Windows.
+
+# The package version is the engine's own version text, read from the one place it is
+# written, so the two can never disagree ("20250709_1400" becomes 20250709.1400).
+file(STRINGS ${PROJECT_SOURCE_DIR}/src/engine/id.cpp kovraVersionLine
+     REGEX "versionText = \"[0-9]+_[0-9]+\"")
+if(NOT kovraVersionLine MATCHES "\"([0-9]+)_([0-9]+)\"")
+    message(FATAL_ERROR "cannot find the version text in src/engine/id.cpp")
+endif()
+set(KOVRA_PACKAGE_VERSION "${CMAKE_MATCH_1}.${CMAKE_MATCH_2}")
+
+if(WIN32)
+    # A zip a user unpacks anywhere: the executable at the top, with texts Notepad opens.
+    set(KOVRA_INSTALL_BINDIR .)
+    install(FILES README.md DESTINATION . RENAME README.txt)
+    install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
+else()
+    set(KOVRA_INSTALL_BINDIR bin)
+    install(FILES doc/kovra.6 DESTINATION share/man/man6)
+    install(FILES README.md LICENSE DESTINATION share/doc/kovra)
+endif()
+
+set(CPACK_PACKAGE_NAME kovra)
+set(CPACK_PACKAGE_VERSION ${KOVRA_PACKAGE_VERSION})
+set(CPACK_PACKAGE_VENDOR "Quellmar and the KOVRA developers")
+set(CPACK_PACKAGE_CONTACT "Quellmar and the KOVRA developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "chess engine for the UCI protocol")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR}/packages)
+
+if(WIN32)
+    set(CPACK_GENERATOR ZIP)
+    set(CPACK_SYSTEM_NAME windows-amd64)
+    set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+else()
+    set(CPACK_GENERATOR DEB)
+    set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+    set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+    set(CPACK_DEBIAN_PACKAGE_SECTION games)
+    set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+    set(CPACK_PACKAGE_DESCRIPTION
+        "KOVRA plays chess for a graphical interface or a tournament manager that\ntalks to it over the Universal Chess Interface. From the command line it\nalso counts move trees (perft) and solves checkmate puzzles.")
+    # The C and C++ libraries the binary was linked against, with their versions.
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+endif()
+
+include(CPack)
