@@ -3,6 +3,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -13,46 +14,54 @@ template <typename T>
 class HandOver {
 public:
     // Offers `value` and waits until the receiver takes it (true), or until the
-    // receiver has closed its side (false: the value is dropped). A closed queue
-    // never blocks a sender, so an abandoned worker or a late "stop" cannot hang.
+    // receiver closes its side (false: the value is dropped). A closed queue never
+    // blocks a sender, so an abandoned worker or a late "stop" cannot hang.
     bool Send(T value) {
         std::unique_lock lock(mutex_);
-        // Only one offer at a time: a second sender waits for the first to finish.
-        changed_.wait(lock, [&] { return !offered_ || !open_; });
-        if (!open_) return false;
+        // The offer belongs to the receiver's current listening period: a Close()
+        // ends it for good, even when an Open() follows before this thread wakes.
+        const uint64_t period = period_;
+        // One offer at a time: a second sender waits until the first has learnt its outcome.
+        changed_.wait(lock, [&] { return state_ == State::empty || period_ != period || !open_; });
+        if (period_ != period || !open_) return false;
         slot_ = std::move(value);
-        offered_ = true;
-        const unsigned long ticket = ++sent_;
+        state_ = State::offered;
         changed_.notify_all();
-        changed_.wait(lock, [&] { return taken_ >= ticket || !open_; });
-        if (taken_ >= ticket) return true;
-        // Closed before the receiver took it: withdraw the offer.
-        offered_ = false;
-        slot_.reset();
+        changed_.wait(lock, [&] { return state_ != State::offered; });
+        // Only this sender leaves `taken` or `withdrawn`; reading and clearing it here
+        // means no later offer can overwrite the outcome before we have seen it.
+        const bool taken = state_ == State::taken;
+        state_ = State::empty;
         changed_.notify_all();
-        return false;
+        return taken;
     }
 
     // Takes the value a sender offers right now, without waiting.
     std::optional<T> TryReceive() {
         std::lock_guard lock(mutex_);
-        if (!offered_) return std::nullopt;
+        if (state_ != State::offered) return std::nullopt;
         std::optional<T> value = std::move(slot_);
         slot_.reset();
-        offered_ = false;
-        ++taken_;
+        state_ = State::taken;
         changed_.notify_all();
         return value;
     }
 
-    // The receiver stops listening: pending and later sends return false at once.
+    // The receiver stops listening: a pending offer is withdrawn at once, pending
+    // and later sends return false until Open().
     void Close() {
         std::lock_guard lock(mutex_);
         open_ = false;
+        ++period_;
+        if (state_ == State::offered) {
+            slot_.reset();
+            state_ = State::withdrawn;
+        }
         changed_.notify_all();
     }
 
-    // The receiver listens again (a new search on the same command queue).
+    // The receiver listens again (a new search on the same command queue). Offers
+    // made before the last Close() stay withdrawn.
     void Open() {
         std::lock_guard lock(mutex_);
         open_ = true;
@@ -64,13 +73,16 @@ public:
     }
 
 private:
+    // empty: no offer; offered: a value waits in `slot_`; taken / withdrawn: the
+    // offer is over and its sender has not yet collected the outcome.
+    enum class State { empty, offered, taken, withdrawn };
+
     std::mutex mutex_;
     std::condition_variable changed_;
     std::optional<T> slot_;
-    bool offered_ = false;
+    State state_ = State::empty;
     bool open_ = true;
-    unsigned long sent_ = 0;
-    unsigned long taken_ = 0;
+    uint64_t period_ = 0;
 };
 
 }  // namespace engine

@@ -1,0 +1,197 @@
+// The tree walk: depth-limited alpha-beta over complete boards, with draws, mates and the caches.
+#include "engine/abwalk.h"
+
+#include <algorithm>
+#include <array>
+#include <cfloat>
+#include <memory>
+#include <vector>
+
+#include "board/eval.h"
+#include "board/movegenerator.h"
+#include "board/util.h"
+#include "kovralog/log.h"
+
+namespace engine {
+
+namespace {
+
+using board::Board;
+using board::BoardList;
+
+// Ordering pays off only where at least two plies remain below a node. Beyond
+// this depth the cheaper material count is good enough to order by.
+constexpr int64_t fullEvalOrderingMaxPlies = 7;
+constexpr float bestMoveOrderingBonus = 5000.0f;
+constexpr int64_t orderingMinRemainingPlies = 2;
+constexpr int drawHalfMoveClock = 100;
+
+// Ordering bonus by the kind of the move that made a successor: forcing moves first.
+constexpr std::array<float, 9> kindBonus = {
+    -25.0f,  // MOVETYPE_UNKNOWN
+    -25.0f,  // MOVETYPE_QUIET
+    50.0f,   // MOVETYPE_CAPTURE
+    100.0f,  // MOVETYPE_PROMOTION
+    150.0f,  // MOVETYPE_PROMOTION_WITH_CAPTURE
+    200.0f,  // MOVETYPE_CHECK
+    250.0f,  // MOVETYPE_CHECK_WITH_CAPTURE
+    300.0f,  // MOVETYPE_CHECK_WITH_PROMOTION
+    350.0f,  // MOVETYPE_CHECK_WITH_PROMOTION_AND_CAPTURE
+};
+static_assert(board::MOVETYPE_CHECK_WITH_PROMOTION_AND_CAPTURE == kindBonus.size() - 1);
+
+// Successor storage, one list per depth, reused by every node at that depth. A
+// node's successors stay put while its subtree is searched (deeper nodes use the
+// deeper lists), so the parent chain of every board being searched stays valid.
+// The lists are ~40 KB each: they live on the heap, never on the worker's stack,
+// and a list once made is never moved when deeper ones are added.
+std::vector<std::unique_ptr<BoardList>> successorLists;
+
+BoardList& successorsAt(int64_t depth) {
+    while (successorLists.size() <= static_cast<size_t>(depth)) {
+        successorLists.push_back(std::make_unique<BoardList>());
+    }
+    return *successorLists[static_cast<size_t>(depth)];
+}
+
+void handOver(ResultQueue* rch, uint16_t move, float eval, uint64_t cnt) {
+    if (rch != nullptr) rch->Send(walkResult{move, eval, cnt});
+}
+
+// Scores every successor cheaply, favouring the remembered best move and forcing
+// moves, and sorts so that the side to move sees its most promising move first.
+void orderSuccessors(const Board& brd, BoardList& boards, int64_t depth) {
+    const bool whiteToMove = brd.toMove == board::WHITE;
+    const float sign = whiteToMove ? 1.0f : -1.0f;
+    // No entry reads as move code 0 (a1a1), which no legal move has.
+    const uint16_t* cached = bestMoveCache.Find(brd.hash);
+    const uint16_t cachedMove = cached != nullptr ? *cached : 0;
+    for (Board& s : boards) {
+        float weight = depth > fullEvalOrderingMaxPlies ? board::GetMaterialOnlyEvaluation(s)
+                                                        : board::GetEvaluation(s);
+        if (s.lastMove == cachedMove) weight += bestMoveOrderingBonus * sign;
+        weight += sign * kindBonus[s.lastMoveKind < kindBonus.size() ? s.lastMoveKind : 0];
+        board::SetMoveOrderScore(s, weight);
+    }
+    if (whiteToMove) {
+        std::sort(boards.begin(), boards.end(),
+                  [](const Board& a, const Board& b) { return a.moveOrderScore > b.moveOrderScore; });
+    } else {
+        std::sort(boards.begin(), boards.end(),
+                  [](const Board& a, const Board& b) { return a.moveOrderScore < b.moveOrderScore; });
+    }
+}
+
+}  // namespace
+
+bool isThreeFold(const Board& brd) {
+    const uint64_t hash = brd.hash;
+    int prevHalfMoveClock = brd.halfMoveClock;
+    int repeated = 0;
+    const Board* current = &brd;
+    // Same side to move only: step back two plies at a time.
+    while (true) {
+        const Board* parent = current->parent;
+        if (parent == nullptr) return false;
+        const Board* grandparent = parent->parent;
+        if (grandparent == nullptr) return false;
+        // A capture or pawn move in between: nothing earlier can repeat.
+        if (grandparent->halfMoveClock > prevHalfMoveClock) return false;
+        if (grandparent->hash == hash && ++repeated == 2) return true;
+        prevHalfMoveClock = grandparent->halfMoveClock;
+        current = grandparent;
+    }
+}
+
+WalkCount abwalk(const Board& brd, int64_t depth, int64_t baseDepth, int64_t extendedDepth,
+                 float alpha, float beta, ResultQueue* rch) {
+    // 1. A stopped walk unwinds at once; its values mean nothing and count nothing.
+    if (signalStop.load(std::memory_order_relaxed)) return {0, 0.0f};
+
+    // 2. Leaf: at the nominal depth only lines ending in a forcing move go on, and
+    //    never past the extended depth.
+    if (depth >= baseDepth &&
+        (brd.lastMoveKind == board::MOVETYPE_QUIET || depth >= extendedDepth)) {
+        return {1, board::GetEvaluation(brd)};
+    }
+
+    // 3. Draw by the fifty-move rule or by threefold repetition.
+    if (brd.halfMoveClock >= drawHalfMoveClock || isThreeFold(brd)) {
+        handOver(rch, board::NaMInt, 0.0f, 1);
+        return {1, 0.0f};
+    }
+
+    // 4. Successors; none means checkmate or stalemate. A mate nearer the root lies
+    //    further from 0, so the winner prefers the shortest mate, the loser the longest.
+    BoardList& boards = successorsAt(depth);
+    board::GetValidMoves(brd, boards);
+    if (boards.empty()) {
+        const auto [kingRank, kingFile] = board::FindKing(brd, brd.toMove);
+        float value = 0.0f;
+        if (board::IsAttacked(brd, brd.toMove, kingRank, kingFile)) {
+            const float distance = mateStepPerPly * static_cast<float>(depth);
+            value = brd.toMove == board::WHITE ? distance - mateValue : mateValue - distance;
+        }
+        handOver(rch, board::NaMInt, value, 1);
+        return {1, value};
+    }
+
+    // 5. Ordering, only where it can pay for itself.
+    if (depth <= baseDepth - orderingMinRemainingPlies) orderSuccessors(brd, boards, depth);
+
+    // 6. Successors one by one. White maximises, Black minimises; the window narrows
+    //    on the mover's side only, so the recursive call always gets (alpha, beta).
+    const bool whiteToMove = brd.toMove == board::WHITE;
+    const int64_t remaining = baseDepth - depth;
+    const bool storeValues = depth <= std::min(baseDepth - 1, tCacheMaxPlies);
+    float value = whiteToMove ? -FLT_MAX : FLT_MAX;
+    int best = -1;
+    uint64_t aggcnt = 0;
+    for (int i = 0; i < boards.size(); ++i) {
+        const Board& successor = boards[i];
+        float v;
+        uint64_t n = 0;
+        const tCacheVal* cachedVal = tCache.Find(successor.hash);
+        if (cachedVal != nullptr && cachedVal->subTreeDepth >= remaining) {
+            v = cachedVal->eval;
+            ++tCacheHit;
+        } else {
+            ++tCacheMiss;
+            const WalkCount r =
+                abwalk(successor, depth + 1, baseDepth, extendedDepth, alpha, beta, nullptr);
+            n = r.cnt;
+            v = r.value;
+            if (storeValues) {
+                tCache.Put(successor.hash, tCacheVal{v, static_cast<int32_t>(remaining)});
+            }
+        }
+        // The first strictly better successor wins: among equals the earlier one stays.
+        if (whiteToMove) {
+            if (v > value) best = i;
+            value = std::max(value, v);
+            aggcnt += n;
+            alpha = std::max(alpha, value);
+            if (value >= beta) break;
+        } else {
+            if (v < value) best = i;
+            value = std::min(value, v);
+            aggcnt += n;
+            beta = std::min(beta, value);
+            if (value <= alpha) break;
+        }
+    }
+    // Every value a successor returns is finite and inside the start bounds.
+    if (best < 0) kovralog::Panic("abwalk: no best successor");
+    const uint16_t bestMove = boards[best].lastMove;
+
+    // 7. Remember the best move where later iterations order by it.
+    if (depth <= std::min(baseDepth - orderingMinRemainingPlies, bestMoveCacheMaxPlies)) {
+        bestMoveCache.Put(brd.hash, bestMove);
+    }
+
+    // 8. The root reports to the driver; every node returns its count and value.
+    handOver(rch, bestMove, value, aggcnt);
+    return {aggcnt, value};
+}
+
+}  // namespace engine

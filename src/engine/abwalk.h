@@ -1,0 +1,32 @@
+// The tree walk: depth-limited alpha-beta over complete boards, with draws, mates and the caches.
+#pragma once
+
+#include <cstdint>
+
+#include "board/board.h"
+#include "engine/searchstate.h"
+
+namespace engine {
+
+// A checkmate found n plies below the root is worth +-(mateValue - mateStepPerPly * n).
+inline constexpr float mateValue = 100'000'000.0f;
+inline constexpr float mateStepPerPly = 1'000'000.0f;
+// Lines ending in a capture, promotion or check run on this far beyond the nominal depth.
+inline constexpr int64_t extensionPlies = 4;
+
+struct WalkCount {
+    uint64_t cnt;  // nodes counted in the subtree
+    float value;   // its value, White's point of view
+};
+
+// Searches `brd` at `depth` plies below the root within (alpha, beta). Only the
+// root gets `rch`, on which it hands over its walkResult. The boards of the parent
+// chain of `brd` must stay alive and unchanged until the call returns.
+WalkCount abwalk(const board::Board& brd, int64_t depth, int64_t baseDepth, int64_t extendedDepth,
+                 float alpha, float beta, ResultQueue* rch);
+
+// Whether the position of `brd` stands on the board for the third time, looking
+// back through `parent` over the positions with the same side to move.
+bool isThreeFold(const board::Board& brd);
+
+}  // namespace engine

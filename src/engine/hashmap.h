@@ -1,0 +1,99 @@
+// A compact map from 64-bit position hashes to small values, for the search caches.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+namespace engine {
+
+// Open addressing with linear probing over two flat arrays (keys, values), so an
+// entry costs the key plus the value and nothing else: no nodes, no per-entry
+// allocation. The caches are the search's only growing memory, so this layout is
+// what decides how long a search can run before memory becomes a concern.
+// Entries are never removed; a store for a present key overwrites its value.
+template <typename V>
+class HashMap {
+public:
+    HashMap() = default;
+    HashMap(const HashMap&) = delete;
+    HashMap& operator=(const HashMap&) = delete;
+    HashMap(HashMap&&) noexcept = default;
+    HashMap& operator=(HashMap&&) noexcept = default;
+
+    // The value stored for `key`, or nullptr. The pointer is valid until the next Put.
+    const V* Find(uint64_t key) const {
+        if (key == emptyKey) return hasEmptyKey_ ? &emptyKeyValue_ : nullptr;
+        if (capacity_ == 0) return nullptr;
+        for (size_t i = slotOf(key);; i = (i + 1) & (capacity_ - 1)) {
+            if (keys_[i] == key) return &values_[i];
+            if (keys_[i] == emptyKey) return nullptr;
+        }
+    }
+
+    void Put(uint64_t key, const V& value) {
+        // The key that marks a free slot is a legal hash too; it lives beside the table.
+        if (key == emptyKey) {
+            if (!hasEmptyKey_) ++size_;
+            hasEmptyKey_ = true;
+            emptyKeyValue_ = value;
+            return;
+        }
+        if ((size_ + 1) * maxLoadDen > capacity_ * maxLoadNum) grow();
+        size_t i = slotOf(key);
+        while (keys_[i] != key && keys_[i] != emptyKey) i = (i + 1) & (capacity_ - 1);
+        if (keys_[i] == emptyKey) {
+            keys_[i] = key;
+            ++size_;
+        }
+        values_[i] = value;
+    }
+
+    size_t Size() const { return size_; }
+    size_t Capacity() const { return capacity_; }
+    // Bytes held by the table itself, for reports.
+    size_t Bytes() const { return capacity_ * (sizeof(uint64_t) + sizeof(V)); }
+
+private:
+    static constexpr uint64_t emptyKey = 0;
+    static constexpr size_t initialCapacity = 1024;
+    // Linear probing stays short below three quarters full.
+    static constexpr size_t maxLoadNum = 3;
+    static constexpr size_t maxLoadDen = 4;
+
+    // Position hashes are already well mixed, but a multiplicative step spreads
+    // keys that differ only in their low bits (tests, hand-made hashes) as well.
+    size_t slotOf(uint64_t key) const {
+        return size_t((key * 0x9E3779B97F4A7C15ULL) >> shift_);
+    }
+
+    void grow() {
+        const size_t newCapacity = capacity_ == 0 ? initialCapacity : capacity_ * 2;
+        auto oldKeys = std::move(keys_);
+        auto oldValues = std::move(values_);
+        const size_t oldCapacity = capacity_;
+        keys_ = std::make_unique<uint64_t[]>(newCapacity);  // zeroed: every slot free
+        values_ = std::make_unique_for_overwrite<V[]>(newCapacity);
+        capacity_ = newCapacity;
+        shift_ = 64 - std::countr_zero(newCapacity);
+        for (size_t j = 0; j < oldCapacity; ++j) {
+            if (oldKeys[j] == emptyKey) continue;
+            size_t i = slotOf(oldKeys[j]);
+            while (keys_[i] != emptyKey) i = (i + 1) & (capacity_ - 1);
+            keys_[i] = oldKeys[j];
+            values_[i] = oldValues[j];
+        }
+    }
+
+    std::unique_ptr<uint64_t[]> keys_;
+    std::unique_ptr<V[]> values_;
+    size_t capacity_ = 0;
+    size_t size_ = 0;
+    int shift_ = 64;
+    bool hasEmptyKey_ = false;
+    V emptyKeyValue_{};
+};
+
+}  // namespace engine

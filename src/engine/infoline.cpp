@@ -1,0 +1,81 @@
+// The UCI texts of a search: "info" and "bestmove" lines and the score they carry.
+#include "engine/infoline.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+
+#include "board/io.h"
+
+namespace engine {
+
+namespace {
+
+// Values beyond this many centipawns can only be mate scores.
+constexpr float maxCentipawns = 999'999.0f;
+// A mate score is +-(100,000,000 - 1,000,000 * plies): 100 "millions" at the root.
+constexpr float mateUnit = 1'000'000.0f;
+constexpr double mateUnitsAtRoot = 100.0;
+
+// The score as the side to move sees it. A plain change of sign, so a zero with
+// Black to move prints as "-0", as GUIs have always been shown it.
+float sideToMoveScore(float eval, board::SideType toMove) {
+    return toMove == board::WHITE ? eval : -eval;
+}
+
+}  // namespace
+
+std::string Format(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    va_list again;
+    va_copy(again, args);
+    const int size = std::vsnprintf(nullptr, 0, fmt, args);
+    va_end(args);
+    std::string text(size > 0 ? static_cast<size_t>(size) : 0, '\0');
+    if (size > 0) std::vsnprintf(text.data(), text.size() + 1, fmt, again);
+    va_end(again);
+    return text;
+}
+
+bool IsMateScore(float eval) { return !(eval >= -maxCentipawns && eval <= maxCentipawns); }
+
+int MateInMoves(float eval, board::SideType toMove) {
+    const float units = eval / mateUnit;
+    const float mateInPlies = static_cast<float>(mateUnitsAtRoot - std::fabs(double(units)));
+    int mateInMoves = static_cast<int>((double(mateInPlies) + 1.0) * 0.5);
+    const bool sideToMoveIsMated =
+        (toMove == board::WHITE && eval < 0.0f) || (toMove == board::BLACK && eval > 0.0f);
+    if (sideToMoveIsMated) mateInMoves = -mateInMoves;
+    return mateInMoves;
+}
+
+std::string IterationLine(int64_t baseDepth, int64_t extendedDepth, float eval,
+                          board::SideType toMove, uint64_t nodeCount, double duration,
+                          uint16_t bestMove) {
+    // A result taken within the clock's resolution has no meaningful rate.
+    const double nps = duration > 0.0 ? double(nodeCount) / duration : 0.0;
+    const std::string move = board::MoveToString(bestMove);
+    if (!IsMateScore(eval)) {
+        return Format("info depth %lld seldepth %lld multipv 1 score cp %.0f nodes %llu nps %.0f pv %s",
+                      static_cast<long long>(baseDepth), static_cast<long long>(extendedDepth),
+                      double(sideToMoveScore(eval, toMove)),
+                      static_cast<unsigned long long>(nodeCount), nps, move.c_str());
+    }
+    return Format("info depth %lld seldepth %lld multipv 1 score mate %d nodes %llu nps %.0f pv %s",
+                  static_cast<long long>(baseDepth), static_cast<long long>(extendedDepth),
+                  MateInMoves(eval, toMove), static_cast<unsigned long long>(nodeCount), nps,
+                  move.c_str());
+}
+
+std::string DepthOneLine(float eval, board::SideType toMove, std::string_view moveText) {
+    return Format("info depth 1 seldepth 1 multipv 1 score cp %.0f nodes 1 nps 0 pv %.*s",
+                  double(sideToMoveScore(eval, toMove)), static_cast<int>(moveText.size()),
+                  moveText.data());
+}
+
+std::string BestMoveLine(std::string_view moveText) {
+    return std::string("bestmove ").append(moveText);
+}
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+// The UCI texts of a search: "info" and "bestmove" lines and the score they carry.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "board/board.h"
+
+namespace engine {
+
+// printf-style text, for output lines and debug-log entries.
+std::string Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// Whether a value (White's point of view) is a checkmate score rather than centipawns.
+bool IsMateScore(float eval);
+
+// Moves to mate for a mate score: positive when the side to move gives the mate,
+// negative when it gets mated, 0 for a side that is mated already.
+int MateInMoves(float eval, board::SideType toMove);
+
+// The line after a completed iteration of depths `baseDepth`-`extendedDepth`.
+std::string IterationLine(int64_t baseDepth, int64_t extendedDepth, float eval,
+                          board::SideType toMove, uint64_t nodeCount, double duration,
+                          uint16_t bestMove);
+
+// The line for a move played without a search (book, single move, fallback):
+// `eval` is the static value of the board the move makes, White's point of view.
+std::string DepthOneLine(float eval, board::SideType toMove, std::string_view moveText);
+
+std::string BestMoveLine(std::string_view moveText);
+
+}  // namespace engine

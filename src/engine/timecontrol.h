@@ -1,0 +1,20 @@
+// The time budget of a timed search and the estimate of the next iteration's duration.
+#pragma once
+
+#include <vector>
+
+#include "board/board.h"
+
+namespace engine {
+
+// The budget in milliseconds for the side to move: a share of its clock plus its
+// increments, or the fixed move time less a safety margin; always within the clamp.
+float MaxMoveTimeMS(board::SideType toMove, float wtime, float btime, float winc, float binc,
+                    float movetime);
+
+// A lower bound, in seconds, for the duration of the iteration after the last one
+// in `durations` (seconds, oldest first), from the growth of earlier iterations
+// of the same parity; 0 when there is too little to go on.
+float NextIterationEstimate(const std::vector<float>& durations);
+
+}  // namespace engine
