@@ -8,6 +8,7 @@
 #include "board/eval.h"
 #include "board/movegenerator.h"
 #include "board/perft.h"
+#include "engine/compute.h"
 #include "engine/id.h"
 #include "engine/platform.h"
 #include "engine/protocol.h"
@@ -43,6 +44,10 @@ int main(int argc, char** argv) {
     }
     if ((args.size() == 4 || args.size() == 5) && args[0] == "perft" && args[1] == "fen") {
         board::PerftCommand(std::span(args).subspan(2));
+        return 0;
+    }
+    if (args.size() == 3 && args[0] == "checkmate" && args[1] == "fen") {
+        engine::CheckmatePuzzle(args[2]);
         return 0;
     }
     std::printf("cannot understand args\n");

@@ -54,6 +54,25 @@ BoardList& successorsAt(int64_t depth) {
     return *successorLists[static_cast<size_t>(depth)];
 }
 
+// Mate scores count plies from the root, but a position can be met again at
+// another depth. In the cache they count from the cached position itself, so a
+// transposition gets its true distance to mate instead of the one of the path
+// that stored it: otherwise the walk would report (and steer towards) mates that
+// are nearer than they are.
+constexpr float mateScoreThreshold = 999'999.0f;
+
+float mateFromRootToNode(float v, int64_t ply) {
+    if (v > mateScoreThreshold) return v + mateStepPerPly * static_cast<float>(ply);
+    if (v < -mateScoreThreshold) return v - mateStepPerPly * static_cast<float>(ply);
+    return v;
+}
+
+float mateFromNodeToRoot(float v, int64_t ply) {
+    if (v > mateScoreThreshold) return v - mateStepPerPly * static_cast<float>(ply);
+    if (v < -mateScoreThreshold) return v + mateStepPerPly * static_cast<float>(ply);
+    return v;
+}
+
 void handOver(ResultQueue* rch, uint16_t move, float eval, uint64_t cnt) {
     if (rch != nullptr) rch->Send(walkResult{move, eval, cnt});
 }
@@ -153,7 +172,7 @@ WalkCount abwalk(const Board& brd, int64_t depth, int64_t baseDepth, int64_t ext
         uint64_t n = 0;
         const tCacheVal* cachedVal = tCache.Find(successor.hash);
         if (cachedVal != nullptr && cachedVal->subTreeDepth >= remaining) {
-            v = cachedVal->eval;
+            v = mateFromNodeToRoot(cachedVal->eval, depth + 1);
             ++tCacheHit;
         } else {
             ++tCacheMiss;
@@ -162,7 +181,8 @@ WalkCount abwalk(const Board& brd, int64_t depth, int64_t baseDepth, int64_t ext
             n = r.cnt;
             v = r.value;
             if (storeValues) {
-                tCache.Put(successor.hash, tCacheVal{v, static_cast<int32_t>(remaining)});
+                tCache.Put(successor.hash, tCacheVal{mateFromRootToNode(v, depth + 1),
+                                                     static_cast<int32_t>(remaining)});
             }
         }
         // The first strictly better successor wins: among equals the earlier one stays.
