@@ -7,8 +7,10 @@
 #include <chrono>
 #include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -16,7 +18,11 @@
 #include <vector>
 
 #include <fcntl.h>
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include "board/eval.h"
 #include "board/io.h"
@@ -27,6 +33,12 @@
 namespace searchtest {
 
 using namespace std::chrono_literals;
+
+#ifdef _WIN32
+inline constexpr int binaryFlag = O_BINARY;
+#else
+inline constexpr int binaryFlag = 0;
+#endif
 
 // The start-up tables, filled once before any test runs, as the entry does.
 inline const bool tablesReady = (board::InitLUTs(), board::Seed(1), board::InitKnightEvalLUT(), true);
@@ -89,16 +101,28 @@ class StdoutCapture {
 public:
     StdoutCapture() {
         std::fflush(stdout);
-        char name[] = "/tmp/kovra-search-test-XXXXXX";
-        fd_ = ::mkstemp(name);
-        path_ = name;
+        // A new file in the system's temporary directory, binary so that a line
+        // ends in "\n" alone on every platform.
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+            path_ = (std::filesystem::temp_directory_path() /
+                     ("kovra-search-test-" + std::to_string(random()) + ".txt"))
+                        .string();
+            fd_ = ::open(path_.c_str(), O_CREAT | O_EXCL | O_RDWR | binaryFlag, 0600);
+        }
+        if (fd_ < 0) {
+            ADD_FAILURE() << "no file to capture standard output in";
+            return;
+        }
         saved_ = ::dup(1);
         ::dup2(fd_, 1);
     }
     ~StdoutCapture() {
         Restore();
-        ::close(fd_);
-        ::unlink(path_.c_str());
+        if (fd_ >= 0) {
+            ::close(fd_);
+            std::remove(path_.c_str());
+        }
     }
     void Restore() {
         if (saved_ < 0) return;
