@@ -73,10 +73,12 @@ struct BoardBuilder {
                 LastMoveType kind, bool resetsClock, int check) {
         const uint8_t* ng = flatGrid(nb);
         // A corner without its rook ends that castling for good, whoever moved.
-        if (ng[0] != 'R') lost |= WQS;
-        if (ng[7] != 'R') lost |= WKS;
-        if (ng[56] != 'r') lost |= BQS;
-        if (ng[63] != 'r') lost |= BKS;
+        if (nb.castlingRights) {
+            if (ng[0] != 'R') lost |= WQS;
+            if (ng[7] != 'R') lost |= WKS;
+            if (ng[56] != 'r') lost |= BQS;
+            if (ng[63] != 'r') lost |= BKS;
+        }
         const CastlingRightType held = lost & nb.castlingRights;
         if (held) {
             if (held & WQS) hash ^= hashWQS;

@@ -4,6 +4,10 @@
 #include <bit>
 #include <chrono>
 #include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 #include <cstdio>
 
 #include "board/decimal.h"
@@ -28,6 +32,23 @@ uint64_t stateKeys(const Board& b) {
     return h;
 }
 
+// One bit per square whose byte differs between the two grids.
+uint64_t differingSquares(const uint8_t* a, const uint8_t* b) {
+#if defined(__SSE2__) || defined(_M_X64)
+    uint64_t same = 0;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16 * i));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * i));
+        same |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)))) << (16 * i);
+    }
+    return ~same;
+#else
+    uint64_t diff = 0;
+    for (int sq = 0; sq < 64; ++sq) diff |= uint64_t(a[sq] != b[sq]) << sq;
+    return diff;
+#endif
+}
+
 // The piece part of ComputeHash(child), from the parent's (itself from scratch)
 // and the squares whose bytes differ between the two grids. The generator's own
 // bookkeeping plays no part: a key it forgot or added twice shows as a mismatch.
@@ -35,16 +56,9 @@ uint64_t childPieceHash(const Board& parent, uint64_t parentPieceHash, const Boa
     uint64_t h = parentPieceHash;
     const uint8_t* before = flatGrid(parent);
     const uint8_t* after = flatGrid(child);
-    for (int rank = 0; rank < 8; ++rank) {
-        uint64_t a, b;
-        std::memcpy(&a, before + rank * 8, 8);
-        std::memcpy(&b, after + rank * 8, 8);
-        for (uint64_t diff = a ^ b; diff;) {
-            const int shift = std::countr_zero(diff) & ~7;
-            const int sq = rank * 8 + shift / 8;
-            h ^= pieceKey(before[sq], sq) ^ pieceKey(after[sq], sq);
-            diff &= ~(uint64_t(0xFF) << shift);
-        }
+    for (uint64_t diff = differingSquares(before, after); diff; diff &= diff - 1) {
+        const int sq = std::countr_zero(diff);
+        h ^= pieceKey(before[sq], sq) ^ pieceKey(after[sq], sq);
     }
     return h;
 }
