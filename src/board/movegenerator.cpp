@@ -105,7 +105,7 @@ struct BoardBuilder {
         return h;
     }
 
-    void add(const Candidate& c) {
+    [[gnu::always_inline]] void add(const Candidate& c) {
         Board& nb = next();
         uint8_t* ng = flatGrid(nb);
         uint64_t hash = parent.hash ^ pieceKey(c.moved, c.from) ^ pieceKey(c.placed, c.to);
