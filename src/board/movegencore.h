@@ -59,29 +59,94 @@ inline uint64_t sideSquares(const uint8_t* g, SideType side) {
     return mask;
 }
 
-// Own pieces that stand alone between their king and an enemy slider on its line:
-// only they can expose the king by moving (besides the king itself and en passant).
-inline uint64_t pinnedPieces(const uint8_t* g, SideType side, int kingSq) {
-    const uint8_t foeRook = foeLetter(side, 'R'), foeBishop = foeLetter(side, 'B');
-    const uint8_t foeQueen = foeLetter(side, 'Q');
-    const int8_t* kind = (side == WHITE ? kindWhiteLUT : kindBlackLUT).data();
-    uint64_t pinned = 0;
-    for (int d = 0; d < 8; ++d) {
-        int s = kingSq, n = rayLengths.steps[kingSq][d], shield = -1;
-        for (; n > 0; --n) {
-            s += deltaList[d];
-            const uint8_t p = g[s];
-            if (!p) continue;
-            if (shield < 0) {
-                if (kind[p] != kindSelfPiece) break;
-                shield = s;
-                continue;
-            }
-            if (p == foeQueen || p == (d < 4 ? foeRook : foeBishop)) pinned |= uint64_t(1) << shield;
-            break;
-        }
+// Per square, the squares a knight or a king reaches, as one bit each.
+struct JumpMasks {
+    std::array<uint64_t, 64> knight{}, king{};
+};
+constexpr JumpMasks makeJumpMasks() {
+    JumpMasks t;
+    for (int sq = 0; sq < 64; ++sq) {
+        for (int i = 0; i < knightTargets.count[sq]; ++i)
+            t.knight[sq] |= uint64_t(1) << knightTargets.squares[sq][i];
+        for (int i = 0; i < kingTargets.count[sq]; ++i)
+            t.king[sq] |= uint64_t(1) << kingTargets.squares[sq][i];
     }
-    return pinned;
+    return t;
+}
+inline constexpr JumpMasks jumpMasks = makeJumpMasks();
+
+// What the enemy pieces do to the king of the side to move, worked out once per position.
+struct KingSafety {
+    // Every square the enemy attacks, as if the king were not on the board: a
+    // king that steps along a slider's line stays attacked behind itself.
+    uint64_t attacked = 0;
+    int checkers = 0;
+    // With one checker: its square and the squares between it and the king, where
+    // a move other than the king's must land. Empty with two checkers.
+    uint64_t evasionTargets = ~uint64_t(0);
+    // Own pieces alone between the king and an enemy slider on that line: only
+    // they (besides the king and en passant) can expose the king by moving.
+    uint64_t pinned = 0;
+};
+
+inline KingSafety kingSafety(const uint8_t* g, SideType side, int kingSq, uint64_t enemy) {
+    const bool enemyWhite = side != WHITE;
+    const uint64_t kingBit = uint64_t(1) << kingSq;
+    KingSafety ks;
+    uint64_t checkLines = 0;
+    for (; enemy; enemy &= enemy - 1) {
+        const int sq = std::countr_zero(enemy);
+        const uint64_t bit = uint64_t(1) << sq;
+        const uint8_t upper = g[sq] & ~0x20;
+        uint64_t hits = 0;
+        switch (upper) {
+            case 'P': {
+                const int ahead = sq + (enemyWhite ? 8 : -8);
+                if (ahead < 0 || ahead > 63) break;
+                if ((sq & 7) > 0) hits |= uint64_t(1) << (ahead - 1);
+                if ((sq & 7) < 7) hits |= uint64_t(1) << (ahead + 1);
+                break;
+            }
+            case 'N': hits = jumpMasks.knight[sq]; break;
+            case 'K': hits = jumpMasks.king[sq]; break;
+            default: {
+                const int first = upper == 'B' ? 4 : 0, last = upper == 'R' ? 4 : 8;
+                for (int d = first; d < last; ++d) {
+                    uint64_t ray = 0;
+                    for (int s = sq, n = rayLengths.steps[sq][d]; n > 0; --n) {
+                        s += deltaList[d];
+                        if (s == kingSq) {
+                            ++ks.checkers;
+                            checkLines |= ray | bit;
+                        }
+                        ray |= uint64_t(1) << s;
+                        if (g[s] && s != kingSq) break;
+                    }
+                    hits |= ray;
+                }
+                // A pin: this slider's line to the king holds exactly one piece, an own one.
+                const int d = lineDirections.dir[kingSq][sq];
+                if (d >= 0 && (upper == 'Q' || (d < 4) == (upper == 'R'))) {
+                    int shield = -1, between = 0;
+                    for (int s = kingSq + deltaList[d]; s != sq; s += deltaList[d])
+                        if (g[s]) {
+                            ++between;
+                            shield = s;
+                        }
+                    if (between == 1 && (enemyWhite ? g[shield] >= 'a' : g[shield] < 'a'))
+                        ks.pinned |= uint64_t(1) << shield;
+                }
+                break;
+            }
+        }
+        if ((hits & kingBit) && upper != 'B' && upper != 'R' && upper != 'Q') {
+            ++ks.checkers;
+            checkLines |= bit;
+        }
+        ks.attacked |= hits;
+    }
+    if (ks.checkers) ks.evasionTargets = ks.checkers == 1 ? checkLines : 0;
+    return ks;
 }
 
 }  // namespace movegen
@@ -102,10 +167,15 @@ inline void walkLegalMoves(const Board& brd, Sink& sink) {
     const int kingSq = findLetter(g, white ? 'K' : 'k', white);
     if (kingSq < 0) kovralog::Panic("no king");
 
-    // Legality: a piece that is not pinned cannot expose its king unless the king
-    // is already in check; everything else is tried on a scratch grid.
-    const bool inCheck = isAttackedAt(g, side, kingSq);
-    const uint64_t mustTest = inCheck ? ~uint64_t(0) : pinnedPieces(g, side, kingSq);
+    // Legality: a piece that is not pinned cannot expose its king, and in check it
+    // must take the single checker or step between; pinned pieces, en passant and
+    // king steps are settled by the attack walk or map.
+    const uint64_t own = sideSquares(g, side);
+    const KingSafety safety = kingSafety(g, side, kingSq, sideSquares(g, white ? BLACK : WHITE));
+    const uint64_t attacked = safety.attacked;
+    const bool inCheck = safety.checkers > 0;
+    const uint64_t mustTest = safety.pinned;
+    const uint64_t allowedTargets = safety.evasionTargets;
     uint8_t scratch[64];
     std::memcpy(scratch, g, 64);
     auto exposesKing = [&](int from, int to, uint8_t placed, int alsoCleared) {
@@ -117,14 +187,15 @@ inline void walkLegalMoves(const Board& brd, Sink& sink) {
             atCleared = scratch[alsoCleared];
             scratch[alsoCleared] = 0;
         }
-        const bool attacked = isAttackedAt(scratch, side, kingSq);
+        const bool exposed = isAttackedAt(scratch, side, kingSq);
         if (alsoCleared >= 0) scratch[alsoCleared] = atCleared;
         scratch[to] = atTarget;
         scratch[from] = g[from];
-        return attacked;
+        return exposed;
     };
     auto emit = [&](int from, int to, uint8_t placed, bool capture, LastMoveType mkind,
                     bool resetsClock, int epSq, uint16_t code) {
+        if (!((allowedTargets >> to) & 1)) return;
         if ((mustTest >> from) & 1) {
             if (exposesKing(from, to, placed, -1)) return;
         }
@@ -135,8 +206,8 @@ inline void walkLegalMoves(const Board& brd, Sink& sink) {
     const uint8_t promotions[4] = {uint8_t(white ? 'R' : 'r'), uint8_t(white ? 'N' : 'n'),
                                    uint8_t(white ? 'B' : 'b'), uint8_t(white ? 'Q' : 'q')};
 
-    for (uint64_t own = sideSquares(g, side); own; own &= own - 1) {
-        const int sq = std::countr_zero(own);
+    for (uint64_t pieces = own; pieces; pieces &= pieces - 1) {
+        const int sq = std::countr_zero(pieces);
         const int rank = sq >> 3, file = sq & 7;
         const uint8_t piece = g[sq];
         switch (piece & ~0x20) {  // upper case
@@ -229,35 +300,34 @@ inline void walkLegalMoves(const Board& brd, Sink& sink) {
                 break;
             }
             case 'K': {
-                // The king's own square is cleared so that a slider's line through it
-                // still counts beyond it.
-                scratch[sq] = 0;
                 for (int d = 0; d < 8; ++d) {
                     if (rayLengths.steps[sq][d] == 0) continue;
                     const int to = sq + deltaList[d];
                     const int8_t k = kind[g[to]];
                     if (k != kindEmpty && k != kindOpponentPiece) continue;
-                    if (isAttackedAt(scratch, side, to)) continue;
+                    if ((attacked >> to) & 1) continue;
                     sink.add(Candidate{sq, to, piece, piece, k == kindEmpty ? -1 : to,
                                        k == kindEmpty ? MOVETYPE_QUIET : MOVETYPE_CAPTURE,
                                        k != kindEmpty, -1,
                                        encodeMove(rank, file, to >> 3, to & 7)});
                 }
-                scratch[sq] = piece;
                 // Castling needs the right, the king at home, the rook in its corner
                 // (a FEN may grant rights that the pieces do not fit), empty squares
                 // between them and no attack on the king's three squares.
                 const int home = white ? 4 : 60;
                 if (sq != home || !(brd.castlingRights & (white ? WKS | WQS : BKS | BQS))) break;
                 const uint8_t rook = white ? 'R' : 'r';
+                // With the king at home unattacked, no line reaches its other squares
+                // through it, so the attack map (made without the king) answers for them.
+                if (inCheck) break;
+                const uint64_t kingside = uint64_t(0b110) << home;
+                const uint64_t queenside = uint64_t(0b110) << (home - 3);
                 if ((brd.castlingRights & (white ? WKS : BKS)) && g[home + 3] == rook &&
-                    g[home + 1] == 0 && g[home + 2] == 0 && !isAttackedAt(g, side, home) &&
-                    !isAttackedAt(g, side, home + 1) && !isAttackedAt(g, side, home + 2))
+                    g[home + 1] == 0 && g[home + 2] == 0 && !(attacked & kingside))
                     sink.castle(home, home + 2, home + 3, home + 1);
                 if ((brd.castlingRights & (white ? WQS : BQS)) && g[home - 4] == rook &&
                     g[home - 3] == 0 && g[home - 2] == 0 && g[home - 1] == 0 &&
-                    !isAttackedAt(g, side, home - 2) && !isAttackedAt(g, side, home - 1) &&
-                    !isAttackedAt(g, side, home))
+                    !(attacked & queenside))
                     sink.castle(home, home - 2, home - 4, home - 1);
                 break;
             }
