@@ -194,7 +194,7 @@ inline void walkLegalMoves(const Board& brd, Sink& sink) {
         return exposed;
     };
     auto emit = [&](int from, int to, uint8_t placed, bool capture, LastMoveType mkind,
-                    bool resetsClock, int epSq, uint16_t code) {
+                    bool resetsClock, int epSq, uint16_t code) __attribute__((always_inline)) {
         if (!((allowedTargets >> to) & 1)) return;
         if ((mustTest >> from) & 1) {
             if (exposesKing(from, to, placed, -1)) return;
