@@ -67,6 +67,12 @@ public:
         open_ = true;
     }
 
+    // Whether a sender's value waits to be taken right now.
+    bool HasOffer() {
+        std::lock_guard lock(mutex_);
+        return state_ == State::offered;
+    }
+
     bool IsOpen() {
         std::lock_guard lock(mutex_);
         return open_;

@@ -26,6 +26,15 @@ std::optional<std::string> receiveWithin(HandOver<std::string>& q, std::chrono::
     return std::nullopt;
 }
 
+bool offerStandsWithin(HandOver<std::string>& q, std::chrono::milliseconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (!q.HasOffer()) {
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
 // Starts a send on its own thread; the queue is closed on the way out, so a send
 // that wrongly stays blocked fails the test instead of hanging it.
 struct PendingSend {
@@ -50,6 +59,7 @@ TEST(HandOver, PollWithoutOfferFindsNothing) {
 TEST(HandOver, SendCompletesOnlyWhenTaken) {
     HandOver<std::string> q;
     PendingSend send(q, "stop");
+    ASSERT_TRUE(offerStandsWithin(q, patience));
     // Nobody has taken it yet: the sender is still waiting.
     EXPECT_FALSE(send.finishedWithin(50ms));
     EXPECT_EQ(receiveWithin(q, patience), "stop");
@@ -61,7 +71,7 @@ TEST(HandOver, SendCompletesOnlyWhenTaken) {
 TEST(HandOver, CloseReleasesAWaitingSenderAndLaterSendsAtOnce) {
     HandOver<std::string> q;
     PendingSend send(q, "stop");
-    std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(offerStandsWithin(q, patience));
     q.Close();
     ASSERT_TRUE(send.finishedWithin(patience));
     EXPECT_FALSE(send.done.get());
@@ -76,9 +86,9 @@ TEST(HandOver, OfferFromBeforeCloseIsNotTakenAfterReopen) {
         SCOPED_TRACE(round);
         HandOver<std::string> q;
         PendingSend send(q, "stale");
-        // Let the offer stand (the sender is waiting for a taker), then end one
-        // listening period and start the next back to back.
-        std::this_thread::sleep_for(10ms);
+        // Once the offer stands (the sender waits for a taker), end one listening
+        // period and start the next back to back.
+        ASSERT_TRUE(offerStandsWithin(q, patience));
         q.Close();
         q.Open();
         EXPECT_FALSE(receiveWithin(q, 20ms).has_value());

@@ -180,7 +180,9 @@ TEST_F(SearchDriver, StopBeforeTheFirstIterationPlaysTheFirstLegalMove) {
     StdoutCapture out;
     // The "stop" is on offer before the search starts: its first poll takes it.
     auto stop = std::async(std::launch::async, [&q] { return q.Send("stop"); });
-    std::this_thread::sleep_for(20ms);
+    const auto until = std::chrono::steady_clock::now() + patience;
+    while (!q.HasOffer() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(q.HasOffer());
     engine::Search(q, brd, 600000, 600000, 0, 0, 0);
     ASSERT_EQ(stop.wait_for(patience), std::future_status::ready);
     EXPECT_TRUE(stop.get());
