@@ -182,7 +182,10 @@ TEST_F(SearchDriver, StopBeforeTheFirstIterationPlaysTheFirstLegalMove) {
     auto stop = std::async(std::launch::async, [&q] { return q.Send("stop"); });
     const auto until = std::chrono::steady_clock::now() + patience;
     while (!q.HasOffer() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
-    ASSERT_TRUE(q.HasOffer());
+    if (!q.HasOffer()) {
+        q.Close();  // frees the sender
+        FAIL() << "the stop was never offered";
+    }
     engine::Search(q, brd, 600000, 600000, 0, 0, 0);
     ASSERT_EQ(stop.wait_for(patience), std::future_status::ready);
     EXPECT_TRUE(stop.get());
