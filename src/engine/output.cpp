@@ -11,6 +11,7 @@ namespace engine {
 
 namespace {
 std::mutex outputMutex;
+bool silenced = false;  // guarded by outputMutex
 }  // namespace
 
 void PrintAndLog(std::string_view text) {
@@ -22,10 +23,16 @@ void PrintAndLog(std::string_view text) {
         // One fwrite plus flush under a lock: the GUI reads whole lines, and
         // stdout may be a pipe, so nothing may sit in a buffer.
         std::lock_guard lock(outputMutex);
+        if (silenced) return;
         std::fwrite(line.data(), 1, line.size(), stdout);
         std::fflush(stdout);
     }
     if (kovralog::enableDebugLog) kovralog::DebugLog(std::string("UCI OUT: ").append(text));
+}
+
+void SilenceOutput() {
+    std::lock_guard lock(outputMutex);
+    silenced = true;
 }
 
 }  // namespace engine

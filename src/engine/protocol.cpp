@@ -10,6 +10,7 @@
 #include "engine/id.h"
 #include "engine/output.h"
 #include "engine/position.h"
+#include "engine/searchcontrol.h"
 #include "kovralog/log.h"
 
 namespace engine {
@@ -70,6 +71,7 @@ enum class Outcome { CONTINUE, QUIT };
 
 struct Loop {
     GameHandle game = startingGame();
+    SearchControl search;
 
     // Handles the line from its first command on; words before it are dropped.
     Outcome dispatch(Words words) {
@@ -86,6 +88,10 @@ struct Loop {
                 checkSetOption(command);
             } else if (word == "position") {
                 game = setUpPosition(command, game);
+            } else if (word == "go") {
+                search.Go(game, parseGoParameters(command));
+            } else if (word == "stop") {
+                search.Stop();
             } else if (word == "quit") {
                 return Outcome::QUIT;
             } else {
@@ -111,6 +117,7 @@ void Parse(std::FILE* in) {
         if (kovralog::enableDebugLog) kovralog::DebugLog("UCI IN:  " + line);
         if (loop.dispatch(splitWords(line)) == Outcome::QUIT) break;
     }
+    loop.search.Quit();
 }
 
 }  // namespace engine

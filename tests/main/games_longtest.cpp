@@ -1,0 +1,240 @@
+// Complete games against Debian's stockfish at a short time control with
+// increment, the way a tournament manager runs them. A second stockfish is the
+// referee: it lists the legal moves and tells checkmate from stalemate; this
+// file applies the fifty-move and threefold rules and a move cap.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/process.h"
+#include "ucisession.h"
+
+namespace {
+
+using namespace ucitest;
+
+const std::string STOCKFISH = "/usr/games/stockfish";
+
+// The time control of every game: 8 s on each clock, 100 ms per move.
+constexpr double START_MS = 8000;
+constexpr double INCREMENT_MS = 100;
+constexpr int PLY_CAP = 200;  // a game this long is scored a draw
+
+// The engine's budget for a move with `clockMs` left, as the GUI can work it out.
+double budgetFor(double clockMs) {
+    return std::clamp((clockMs + 20 * INCREMENT_MS - 5000) / 20, 100.0, 60000.0);
+}
+
+std::string joined(const std::vector<std::string>& moves) {
+    std::string s;
+    for (const auto& m : moves) s += " " + m;
+    return s;
+}
+
+std::string positionLine(const std::vector<std::string>& moves) {
+    return moves.empty() ? "position startpos" : "position startpos moves" + joined(moves);
+}
+
+// Stockfish over UCI: as opponent (weakened) and as referee.
+class Stockfish {
+public:
+    explicit Stockfish(bool weakened) : process_(STOCKFISH, {}) {
+        send("uci");
+        EXPECT_TRUE(process_.ReadUntil("uciok", 10s).has_value());
+        if (weakened) {
+            send("setoption name UCI_LimitStrength value true");
+            send("setoption name UCI_Elo value 1350");
+        }
+        sync();
+    }
+
+    void NewGame() {
+        send("ucinewgame");
+        sync();
+    }
+
+    // Its move on the clocks given, or "" when it gives none in time.
+    std::string Move(const std::vector<std::string>& moves, double wtime, double btime) {
+        send(positionLine(moves));
+        char go[160];
+        std::snprintf(go, sizeof go, "go wtime %.0f btime %.0f winc %.0f binc %.0f", wtime, btime,
+                      INCREMENT_MS, INCREMENT_MS);
+        send(go);
+        auto line = process_.ReadUntil("bestmove ", 60s);
+        if (!line) return "";
+        std::string move = line->substr(9);
+        return move.substr(0, move.find(' '));
+    }
+
+    struct Verdict {
+        std::vector<std::string> legal;
+        bool inCheck = false;
+        std::string fen;
+    };
+
+    // The legal moves, the check and the FEN of the position after `moves`.
+    Verdict Examine(const std::vector<std::string>& moves) {
+        Verdict v;
+        send(positionLine(moves));
+        send("go perft 1");
+        std::vector<std::string> seen;
+        EXPECT_TRUE(process_.ReadUntil("Nodes searched:", 10s, &seen).has_value());
+        for (const auto& l : seen) {
+            size_t colon = l.find(": ");
+            if (colon >= 4 && colon <= 5 && l.rfind("Nodes", 0) != 0) v.legal.push_back(l.substr(0, colon));
+        }
+        send("d");
+        seen.clear();
+        EXPECT_TRUE(process_.ReadUntil("Checkers:", 10s, &seen).has_value());
+        for (const auto& l : seen)
+            if (l.rfind("Fen: ", 0) == 0) v.fen = l.substr(5);
+        v.inCheck = !seen.empty() && seen.back().find_first_not_of(' ', 9) != std::string::npos;
+        return v;
+    }
+
+private:
+    void send(const std::string& line) { EXPECT_TRUE(process_.SendLine(line)) << line; }
+    void sync() {
+        send("isready");
+        EXPECT_TRUE(process_.ReadUntil("readyok", 10s).has_value());
+    }
+
+    testsupport::Process process_;
+};
+
+struct MoveRecord {
+    int ply;
+    double usedMs;
+    double budgetMs;
+};
+
+struct GameResult {
+    std::string ending;
+    std::vector<std::string> moves;
+    std::vector<MoveRecord> ours;
+};
+
+// The position's key for the repetition rule: placement, side, castling, en passant.
+std::string repetitionKey(const std::string& fen) {
+    size_t cut = fen.size();
+    int blanks = 0;
+    for (size_t i = 0; i < fen.size(); ++i)
+        if (fen[i] == ' ' && ++blanks == 4) cut = i;
+    return fen.substr(0, cut);
+}
+
+int halfMoveClock(const std::string& fen) {
+    size_t last = fen.rfind(' ');
+    size_t before = fen.rfind(' ', last - 1);
+    return std::stoi(fen.substr(before + 1, last - before - 1));
+}
+
+// Plays one game; any illegal move, missing answer or time forfeit of ours
+// fails the test.
+GameResult playGame(Session& kovra, Stockfish& opponent, Stockfish& referee,
+                    const std::vector<std::string>& opening, bool kovraWhite) {
+    GameResult game;
+    game.moves = opening;
+    double clock[2] = {START_MS, START_MS};  // white, black
+    std::map<std::string, int> seen;
+    kovra.Send("ucinewgame");
+    EXPECT_TRUE(kovra.Sync().has_value());
+    opponent.NewGame();
+    for (;;) {
+        // 1. The referee's view of the position: game over, or the legal moves.
+        Stockfish::Verdict v = referee.Examine(game.moves);
+        const bool white = game.moves.size() % 2 == 0;
+        const char* side = white ? "white" : "black";
+        if (v.legal.empty()) {
+            game.ending = v.inCheck ? std::string(side) + " is checkmated" : "stalemate";
+            break;
+        }
+        if (++seen[repetitionKey(v.fen)] >= 3) {
+            game.ending = "draw by threefold repetition";
+            break;
+        }
+        if (halfMoveClock(v.fen) >= 100) {
+            game.ending = "draw by the fifty-move rule";
+            break;
+        }
+        if (int(game.moves.size()) >= PLY_CAP) {
+            game.ending = "draw by the move cap";
+            break;
+        }
+        // 2. The side to move answers on its clock.
+        const bool ours = white == kovraWhite;
+        double& myClock = clock[white ? 0 : 1];
+        std::string move;
+        auto start = Clock::now();
+        if (ours) {
+            char go[160];
+            std::snprintf(go, sizeof go, "go wtime %.0f btime %.0f winc %.0f binc %.0f", clock[0],
+                          clock[1], INCREMENT_MS, INCREMENT_MS);
+            kovra.Send(positionLine(game.moves));
+            kovra.Send(go);
+            move = kovra.BestMove(60s);
+        } else {
+            move = opponent.Move(game.moves, clock[0], clock[1]);
+        }
+        const double used = MsSince(start);
+        if (ours) game.ours.push_back({int(game.moves.size()) + 1, used, budgetFor(myClock)});
+        myClock -= used;
+        if (myClock < 0) {
+            if (ours) ADD_FAILURE() << "KOVRA lost on time at ply " << game.moves.size() + 1;
+            game.ending = std::string(side) + " lost on time";
+            break;
+        }
+        myClock += INCREMENT_MS;
+        // 3. Only a legal move counts.
+        if (std::find(v.legal.begin(), v.legal.end(), move) == v.legal.end()) {
+            if (ours) ADD_FAILURE() << "KOVRA played '" << move << "' after" << joined(game.moves);
+            game.ending = std::string(side) + " played an illegal move " + move;
+            break;
+        }
+        game.moves.push_back(move);
+    }
+    return game;
+}
+
+TEST(Games, KovraPlaysCompleteLegalGamesOnTheClockAgainstStockfish) {
+    ASSERT_TRUE(std::filesystem::exists(STOCKFISH)) << "install Debian's stockfish package";
+    const std::vector<std::vector<std::string>> openings = {
+        {},
+        {"e2e4", "c7c5", "g1f3", "d7d6"},
+        {"d2d4", "g8f6", "c2c4", "e7e6"},
+        {"c2c4", "e7e5", "b1c3", "g8f6", "g2g3"},
+    };
+    Session kovra;
+    kovra.Send("uci");
+    ASSERT_TRUE(kovra.Process().ReadUntil("uciok", 10s).has_value());
+    Stockfish opponent(true);
+    Stockfish referee(false);
+    for (size_t g = 0; g < openings.size(); ++g) {
+        const bool kovraWhite = g % 2 == 0;
+        SCOPED_TRACE("game " + std::to_string(g + 1));
+        GameResult game = playGame(kovra, opponent, referee, openings[g], kovraWhite);
+        double worst = -1e9, total = 0, budget = 0;
+        for (const auto& r : game.ours) {
+            std::printf("  game %zu ply %3d: %6.0f ms used of a %6.0f ms budget\n", g + 1, r.ply,
+                        r.usedMs, r.budgetMs);
+            worst = std::max(worst, r.usedMs - r.budgetMs);
+            total += r.usedMs;
+            budget += r.budgetMs;
+        }
+        std::printf("game %zu, KOVRA %s: %s after %zu plies; KOVRA used %.0f ms of %.0f ms budgeted "
+                    "over %zu moves, worst overrun %.0f ms\n  moves:%s\n",
+                    g + 1, kovraWhite ? "white" : "black", game.ending.c_str(), game.moves.size(),
+                    total, budget, game.ours.size(), worst, joined(game.moves).c_str());
+        std::fflush(stdout);
+        if (testing::Test::HasFailure()) break;
+    }
+    kovra.Send("quit");
+    EXPECT_EQ(kovra.Process().Wait(10s), std::optional<int>(0));
+}
+
+}  // namespace
