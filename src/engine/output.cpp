@@ -30,9 +30,9 @@ void PrintAndLog(std::string_view text) {
     if (kovralog::enableDebugLog) kovralog::DebugLog(std::string("UCI OUT: ").append(text));
 }
 
-void SilenceOutput() {
+void SilenceOutput(bool silence) {
     std::lock_guard lock(outputMutex);
-    silenced = true;
+    silenced = silence;
 }
 
 }  // namespace engine

@@ -9,8 +9,8 @@ namespace engine {
 // "UCI OUT: " + `text`. Lines from the command loop and a search never mix.
 void PrintAndLog(std::string_view text);
 
-// From now on PrintAndLog sends nothing: the GUI said "quit" (or went away), and a
-// search that is still winding down must not answer it.
-void SilenceOutput();
+// While silenced, PrintAndLog sends nothing: the GUI said "quit" (or went away),
+// and a search that is still winding down must not answer it.
+void SilenceOutput(bool silenced);
 
 }  // namespace engine

@@ -87,8 +87,10 @@ void SearchControl::Stop() {
 }
 
 void SearchControl::Quit() {
-    SilenceOutput();
+    // Stopping the search makes it answer; nobody is listening any more.
+    SilenceOutput(true);
     finishRunning();
+    SilenceOutput(false);
 }
 
 }  // namespace engine
