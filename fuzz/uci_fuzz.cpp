@@ -23,8 +23,9 @@ namespace {
 
 using fuzzcheck::Expect;
 
-constexpr std::string_view COMMANDS[] = {"uci",      "isready", "ucinewgame", "register",
-                                        "setoption", "position", "quit"};
+constexpr std::string_view COMMANDS[] = {"uci",      "isready",  "ucinewgame", "register",
+                                        "setoption", "position", "go",         "stop",
+                                        "quit"};
 
 bool isCommand(std::string_view word) {
     for (std::string_view c : COMMANDS)
