@@ -202,6 +202,9 @@ GameResult playGame(Session& kovra, Stockfish& opponent, Stockfish& referee,
 }
 
 TEST(Games, KovraPlaysCompleteLegalGamesOnTheClockAgainstStockfish) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the games are played by the Linux build, beside Debian's stockfish";
+#endif
     ASSERT_TRUE(std::filesystem::exists(STOCKFISH)) << "install Debian's stockfish package";
     const std::vector<std::vector<std::string>> openings = {
         {},
