@@ -19,11 +19,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Windows install that has none of MinGW's DLLs.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
-# The test executables run under Wine, quietly, in a prefix of the build's own so a
-# developer's ~/.wine is never touched. Console programs need no X display.
-find_program(KOVRA_WINE wine)
-if(KOVRA_WINE)
-    set(CMAKE_CROSSCOMPILING_EMULATOR
-        ${CMAKE_COMMAND} -E env WINEDEBUG=-all WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix
-        ${KOVRA_WINE})
-endif()
+# The test executables run under Wine, in a prefix of the build's own so a developer's
+# ~/.wine is never touched. Console programs need no X display.
+set(CMAKE_CROSSCOMPILING_EMULATOR
+    ${CMAKE_COMMAND} -E env WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix
+    sh ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh)
