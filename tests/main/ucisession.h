@@ -35,6 +35,15 @@ public:
         EXPECT_EQ(first.value_or("<nothing>"), BANNER);
     }
 
+    // Every conversation ends with "quit" and a clean exit: a sanitizer build
+    // reports a race or a memory fault through the exit status.
+    ~Session() {
+        process_.SendLine("quit");
+        EXPECT_EQ(process_.Wait(10s), std::optional<int>(0)) << "the engine did not end cleanly";
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
     void Send(const std::string& line) { EXPECT_TRUE(process_.SendLine(line)) << line; }
 
     // The lines up to and including the next "bestmove"; nothing on timeout.
