@@ -1,8 +1,11 @@
 // Whole UCI sessions from arbitrary bytes, fed to the command loop from memory.
 // Besides the sanitizers' checks, the replies must match the commands: one
-// "readyok" per "isready", one "uciok" per "uci", only lines the protocol knows;
-// and every game a "position" line sets up must be a chain of legal moves whose
-// boards keep their hashes and parent links.
+// "readyok" per "isready", one "uciok" per "uci", only lines the protocol knows,
+// and one "bestmove" per "go", in order, each a legal move of the position that
+// "go" searched (or "(none)" where there is no move to make or the game is drawn).
+// Only the last search may go unanswered: the end of the input or "quit" ends it
+// silently. Every game a "position" line sets up must be a chain of legal moves
+// whose boards keep their hashes and parent links.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -37,7 +40,31 @@ bool isCommand(std::string_view word) {
 struct Expected {
     int uci = 0;
     int isready = 0;
+    std::vector<engine::GameHandle> searched;  // the game of each "go", in order
 };
+
+// The position stands on the board for the third time, counting back through the
+// game while no capture or pawn move lies between.
+bool thirdRepetition(const board::Board& brd) {
+    int seen = 0;
+    int clock = brd.halfMoveClock;
+    for (const board::Board* at = &brd;;) {
+        if (!at->parent || !at->parent->parent) return false;
+        at = at->parent->parent;
+        if (at->halfMoveClock > clock) return false;
+        if (at->hash == brd.hash && ++seen == 2) return true;
+        clock = at->halfMoveClock;
+    }
+}
+
+// A "bestmove" answer fits the board: a legal move, or "(none)" when there is none
+// to make or the game is drawn by the fifty-move rule or by repetition.
+bool fits(std::string_view answer, const board::Board& brd) {
+    if (answer != "(none)") return board::ApplyMove(brd, answer).has_value();
+    board::BoardList moves;
+    board::GetValidMoves(brd, moves);
+    return moves.empty() || brd.halfMoveClock >= 100 || thirdRepetition(brd);
+}
 
 // Each board of the game follows from the one before by a legal move.
 void checkGame(const engine::GameHistory& game) {
@@ -68,6 +95,7 @@ Expected expect(const uint8_t* data, size_t size) {
         if (command == "quit") break;
         if (command == "uci") ++e.uci;
         if (command == "isready") ++e.isready;
+        if (command == "go") e.searched.push_back(game);
         if (command == "position") {
             game = engine::setUpPosition(std::span(words).subspan(first), game);
             checkGame(*game);
@@ -108,15 +136,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     Expect(out.empty() || out.back() == '\n', "output ends inside a line");
     int readyok = 0, uciok = 0;
+    size_t bestmoves = 0;
     for (size_t start = 0; start < out.size();) {
         const size_t end = out.find('\n', start);
         const std::string_view line(out.data() + start, end - start);
         Expect(knownLine(line), "a reply the protocol does not know");
         readyok += line == "readyok";
         uciok += line == "uciok";
+        if (line.starts_with("bestmove ")) {
+            Expect(bestmoves < e.searched.size(), "a bestmove without a go");
+            Expect(fits(line.substr(9), e.searched[bestmoves]->Current()),
+                   "a bestmove that is no legal move of the position searched");
+            ++bestmoves;
+        }
         start = end + 1;
     }
     Expect(readyok == e.isready, "not one readyok per isready");
     Expect(uciok == e.uci, "not one uciok per uci");
+    Expect(bestmoves + 1 >= e.searched.size(), "a go other than the last without a bestmove");
     return 0;
 }
