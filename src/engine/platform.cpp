@@ -1,5 +1,9 @@
-// Process-wide set-up for the platform the engine runs on: only Windows needs any.
+// Process-wide set-up for the platform the engine runs on.
 #include "engine/platform.h"
+
+#ifndef _WIN32
+#include <csignal>
+#endif
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -21,6 +25,10 @@ void SetUpPlatform() {
     // Sleeps are rounded up to the timer tick; the process-wide tick is restored
     // by Windows when the process ends.
     timeBeginPeriod(1);
+#else
+    // A GUI that goes away closes our output first: a write must then fail, not
+    // kill the process, so the loop still ends at the end of its input and exits 0.
+    std::signal(SIGPIPE, SIG_IGN);
 #endif
 }
 
