@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -101,6 +103,48 @@ TEST(DebugLog, UncreatableFileStopsTheEngineBeforeTheBanner) {
     EXPECT_NE(r.exitCode, 0);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err, "");
+}
+
+// Points the platform's temporary directory at `dir` for the children started meanwhile.
+class TemporaryDirectory {
+public:
+#ifdef _WIN32
+    static constexpr const char* variable = "TMP";
+#else
+    static constexpr const char* variable = "TMPDIR";
+#endif
+    explicit TemporaryDirectory(const fs::path& dir) {
+        if (const char* old = std::getenv(variable)) old_ = old;
+        set(dir.string());
+    }
+    ~TemporaryDirectory() { set(old_.value_or("")); }
+
+private:
+    static void set(const std::string& value) {
+#ifdef _WIN32
+        _putenv_s(variable, value.c_str());
+#else
+        if (value.empty()) {
+            unsetenv(variable);
+        } else {
+            setenv(variable, value.c_str(), 1);
+        }
+#endif
+    }
+    std::optional<std::string> old_;
+};
+
+TEST(DebugLog, BuildWithoutALogDirectoryWritesIntoTheTemporaryOne) {
+    const fs::path tempDir = logDir / "temporary";
+    fs::create_directories(tempDir);
+    auto before = logFiles(tempDir);
+    TemporaryDirectory redirect(tempDir);
+    auto r = testsupport::Run(KOVRA_TEMPDIR_BINARY, {"nonsense"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    auto added = newFiles(before, tempDir);
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(readAll(added[0]), banner + "\n");
+    fs::remove(added[0]);
 }
 
 TEST(DebugLog, DeliveredBuildWritesNoFile) {
