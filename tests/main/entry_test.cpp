@@ -59,12 +59,16 @@ TEST(Entry, ArgumentsNoModeTakesGetTheBannerAndAMessage) {
 }
 
 TEST(Entry, OutputClosedByTheReaderEndsTheEngineNormally) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs a POSIX shell and pipes";
+#else
     // The reader of the engine's output (`true`) is gone before the first line is written.
     const std::string script = std::string("{ sleep 0.3; printf 'uci\\nisready\\n'; } | { ") +
                                KOVRA_BINARY + "; echo \"status $?\" >&2; } | true";
     auto r = testsupport::Run("/bin/bash", {"-c", script});
     EXPECT_FALSE(r.timedOut);
     EXPECT_EQ(r.err, "status 0\n");
+#endif
 }
 
 }  // namespace
