@@ -88,9 +88,8 @@ int main(int argc, char** argv) {
         const Clock::time_point start = Clock::now();
         for (int64_t base = firstBaseDepth; base <= depth; ++base) {
             // The root without a result queue: the walk returns the same count and value.
-            const engine::WalkCount r = engine::abwalk(*read.board, 0, base,
-                                                       base + engine::extensionPlies, -FLT_MAX,
-                                                       FLT_MAX, nullptr);
+            const engine::WalkCount r = engine::abwalk(
+                *read.board, 0, base, base + engine::extensionPlies, -FLT_MAX, FLT_MAX, nullptr);
             nodes += r.cnt;
             value = r.value;
             const uint16_t* best = engine::bestMoveCache.Find(read.board->hash);

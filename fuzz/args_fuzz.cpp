@@ -59,7 +59,8 @@ std::string perftLines(const board::Board& brd, int depth, bool vh) {
                        (vh ? " and verifying incrementally computed hashes" : "") + "\n";
     uint64_t total = 0;
     for (int i = 0; i <= depth; ++i) {
-        text += "test perft: PERFT(" + std::to_string(i) + ") = " + std::to_string(counts[size_t(i)]) + "\n";
+        text += "test perft: PERFT(" + std::to_string(i) +
+                ") = " + std::to_string(counts[size_t(i)]) + "\n";
         total += counts[size_t(i)];
     }
     return text + "test perft: traversed " + std::to_string(total) + " nodes in ";
@@ -89,7 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string expected;
     bool prefixOnly = false;  // perft's timing line ends with a clock reading
     const bool version = args.size() == 1 && (args[0] == "-v" || args[0] == "--version");
-    const bool perft = (args.size() == 4 || args.size() == 5) && args[0] == "perft" && args[1] == "fen";
+    const bool perft =
+        (args.size() == 4 || args.size() == 5) && args[0] == "perft" && args[1] == "fen";
     const bool checkmate = args.size() == 3 && args[0] == "checkmate" && args[1] == "fen";
     if (version) {
         expected = "KOVRA v.20250709_1400 built with ";
@@ -103,8 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             expected = BANNER + "invalid flag (expected is none or '-vh')\n";
         } else if (!read.board) {
             expected = BANNER + "testing PERFT" +
-                       (args.size() == 5 ? " and verifying incrementally computed hashes" : "") + "\n" +
-                       std::string(read.error);
+                       (args.size() == 5 ? " and verifying incrementally computed hashes" : "") +
+                       "\n" + std::string(read.error);
         } else if (*depth > MAX_FUZZED_PERFT_DEPTH) {
             return -1;  // a real walk, too long for one input; keep it out of the corpus
         } else {

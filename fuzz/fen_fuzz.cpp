@@ -17,9 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view fen(reinterpret_cast<const char*>(data), size);
     const board::FenResult read = board::FromFEN(fen);
     if (!read.board) {
-        fuzzcheck::Expect(read.error == board::FEN_PARSE_ERROR ||
-                              read.error == board::FEN_INVALID_POSITION,
-                          "a refused FEN without one of the two errors");
+        fuzzcheck::Expect(
+            read.error == board::FEN_PARSE_ERROR || read.error == board::FEN_INVALID_POSITION,
+            "a refused FEN without one of the two errors");
         return 0;
     }
     fuzzcheck::Expect(read.error.empty(), "an accepted FEN with an error");

@@ -44,7 +44,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
-    // Text to code: NaMInt exactly for what is not a move's text, and the code writes back as the text.
+    // Text to code: NaMInt exactly for what is not a move's text, and the code writes
+    // back as the text.
     const uint16_t code = board::StringToMove(text);
     if (wellFormed(text)) {
         fuzzcheck::Expect(code != board::NaMInt && (code & 0x8000) == 0, "a move text refused");
@@ -58,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const uint16_t raw = uint16_t(data[0] | (data[1] << 8)) & 0x7FFF;
         if ((raw >> 12) <= 4) {
             const std::string written = board::MoveToString(raw);
-            fuzzcheck::Expect(board::StringToMove(written) == raw, "a move code does not round-trip");
+            fuzzcheck::Expect(board::StringToMove(written) == raw,
+                              "a move code does not round-trip");
         }
     }
 

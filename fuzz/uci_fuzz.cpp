@@ -26,9 +26,8 @@ namespace {
 
 using fuzzcheck::Expect;
 
-constexpr std::string_view COMMANDS[] = {"uci",      "isready",  "ucinewgame", "register",
-                                        "setoption", "position", "go",         "stop",
-                                        "quit"};
+constexpr std::string_view COMMANDS[] = {
+    "uci", "isready", "ucinewgame", "register", "setoption", "position", "go", "stop", "quit"};
 
 bool isCommand(std::string_view word) {
     for (std::string_view c : COMMANDS)
@@ -72,9 +71,11 @@ void checkGame(const engine::GameHistory& game) {
     for (size_t back = game.Size(); back > 1; --back) {
         const board::Board* parent = brd->parent;
         Expect(parent != nullptr, "a game board lost its parent");
-        Expect(brd->hash == board::ComputeHash(*brd), "a game board's hash differs from ComputeHash");
+        Expect(brd->hash == board::ComputeHash(*brd),
+               "a game board's hash differs from ComputeHash");
         const auto again = board::ApplyMove(*parent, board::MoveToString(brd->lastMove));
-        Expect(again && fuzzcheck::SameBoard(*again, *brd), "a game board is no successor of its parent");
+        Expect(again && fuzzcheck::SameBoard(*again, *brd),
+               "a game board is no successor of its parent");
         brd = parent;
     }
     Expect(brd->parent == nullptr, "the first board of a game has a parent");
@@ -106,9 +107,10 @@ Expected expect(const uint8_t* data, size_t size) {
 }
 
 bool knownLine(std::string_view line) {
-    return line == "id name KOVRA v.20250709_1400" || line == "id author Quellmar" || line.empty() ||
-           line == "option name Dummy type spin default 4 min 1 max 64" || line == "uciok" ||
-           line == "readyok" || line.starts_with("info depth ") || line.starts_with("bestmove ");
+    return line == "id name KOVRA v.20250709_1400" || line == "id author Quellmar" ||
+           line.empty() || line == "option name Dummy type spin default 4 min 1 max 64" ||
+           line == "uciok" || line == "readyok" || line.starts_with("info depth ") ||
+           line.starts_with("bestmove ");
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ struct Board {
     // board (a search frame, the game history) keeps its predecessors alive.
     const Board* parent;
     std::array<std::array<uint8_t, 8>, 8> grid;
-    uint64_t hash;  // always equals ComputeHash of the board
+    uint64_t hash;         // always equals ComputeHash of the board
     float moveOrderScore;  // the only field written after a board is made (by the tree walk)
     uint16_t moveNumber;
     uint16_t lastMove;

@@ -1,4 +1,5 @@
-// Step tables and the on-board test shared by the attack walk, the generator and the defence queries.
+// Step tables and the on-board test shared by the attack walk, the generator and the defence
+// queries.
 #pragma once
 
 #include <array>

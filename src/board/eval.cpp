@@ -46,7 +46,7 @@ constexpr float UNDEFENDED_ROOK = 12.5f;
 constexpr float UNDEFENDED_QUEEN = 22.5f;
 
 constexpr float IN_CHECK = 30;
-constexpr float SHIELD_FULL = 50;       // missing shield pawn at the start of the game
+constexpr float SHIELD_FULL = 50;        // missing shield pawn at the start of the game
 constexpr int SHIELD_HALF_AT_MOVE = 30;  // where the penalty has faded to half
 constexpr double SHIELD_STEEPNESS = -0.2;
 
@@ -66,8 +66,10 @@ using Grid = std::array<std::array<uint8_t, 8>, 8>;
 // Material-only values by grid byte: kings and empty squares count nothing.
 constexpr std::array<int16_t, 256> flatMaterialLUT = [] {
     std::array<int16_t, 256> lut{};
-    constexpr std::pair<char, float> values[] = {{'p', PAWN_VALUE},     {'n', FLAT_KNIGHT_VALUE},
-                                                 {'b', BISHOP_VALUE},   {'r', ROOK_VALUE},
+    constexpr std::pair<char, float> values[] = {{'p', PAWN_VALUE},
+                                                 {'n', FLAT_KNIGHT_VALUE},
+                                                 {'b', BISHOP_VALUE},
+                                                 {'r', ROOK_VALUE},
                                                  {'q', QUEEN_VALUE}};
     for (auto [letter, value] : values) {
         lut[uint8_t(letter - 'a' + 'A')] = int16_t(value);
@@ -86,9 +88,9 @@ std::atomic<uint64_t> rnd{0};
 
 // What distinguishes the two colours in the terms that mirror each other.
 struct Colour {
-    float sign;        // +1 for White, -1 for Black: every term is sign * (White's value)
+    float sign;  // +1 for White, -1 for Black: every term is sign * (White's value)
     uint8_t pawn, rook;
-    int forward;       // rank step of a pawn's advance
+    int forward;  // rank step of a pawn's advance
     int homeRank;
     int shieldRanks[2];
     SideType side;
@@ -115,8 +117,10 @@ void scorePawn(const Grid& g, const Colour& c, int rank, int file, bool advanceA
     }
     // 2. Protection by own pawns diagonally behind.
     const int behind = rank - c.forward;
-    if (isInRange(behind, file - 1) && g[behind][file - 1] == c.pawn) val += c.sign * PAWN_PROTECTED;
-    if (isInRange(behind, file + 1) && g[behind][file + 1] == c.pawn) val += c.sign * PAWN_PROTECTED;
+    if (isInRange(behind, file - 1) && g[behind][file - 1] == c.pawn)
+        val += c.sign * PAWN_PROTECTED;
+    if (isInRange(behind, file + 1) && g[behind][file + 1] == c.pawn)
+        val += c.sign * PAWN_PROTECTED;
     // 3. Doubled: only the front pawn of a file looks behind itself, so each extra pawn pays once.
     for (int r = behind; r >= 1 && r <= 6; r -= c.forward) {
         if (g[r][file] == c.pawn) {
@@ -205,7 +209,8 @@ void scorePiece(const Board& brd, int rank, int file, Tally& t) {
         case 'p':
             matval += c.sign * PAWN_VALUE;
             ++count;
-            scorePawn(brd.grid, c, rank, file, brd.moveNumber >= ADVANCE_ALL_FILES_FROM_MOVE, t.val);
+            scorePawn(brd.grid, c, rank, file, brd.moveNumber >= ADVANCE_ALL_FILES_FROM_MOVE,
+                      t.val);
             break;
         case 'n':
             matval += c.sign * knightEvalLUT[rank][file];
@@ -333,9 +338,11 @@ float GetEvaluation(const Board& brd) {
         auto [rb, fb] = FindKing(brd, BLACK);
         const float closeness = LONE_KING_REACH - distance(rw, fw, rb, fb);
         if (t.whiteCount == 0)
-            v = v + LONE_KING_WEIGHT * float(distanceToBorder(rw, fw)) - LONE_KING_WEIGHT * closeness;
+            v = v + LONE_KING_WEIGHT * float(distanceToBorder(rw, fw)) -
+                LONE_KING_WEIGHT * closeness;
         else
-            v = v + LONE_KING_WEIGHT * closeness - LONE_KING_WEIGHT * float(distanceToBorder(rb, fb));
+            v = v + LONE_KING_WEIGHT * closeness -
+                LONE_KING_WEIGHT * float(distanceToBorder(rb, fb));
     }
 
     // 3. The noise keeps equal-looking moves from always resolving the same way.

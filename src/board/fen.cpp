@@ -40,19 +40,36 @@ bool readPlacement(std::string_view field, Board& brd, PieceCounts& counts) {
         }
         if (rank < 0 || rank > 7 || file < 0 || file > 7) return false;  // ninth square or rank
         switch (c) {
-            case 'P': case 'R': case 'N': case 'B': case 'Q': case 'K':
+            case 'P':
+            case 'R':
+            case 'N':
+            case 'B':
+            case 'Q':
+            case 'K':
                 counts.whiteKings += c == 'K';
                 counts.whitePawns += c == 'P';
                 ++counts.whiteMen;
                 brd.grid[rank][file++] = uint8_t(c);
                 break;
-            case 'p': case 'r': case 'n': case 'b': case 'q': case 'k':
+            case 'p':
+            case 'r':
+            case 'n':
+            case 'b':
+            case 'q':
+            case 'k':
                 counts.blackKings += c == 'k';
                 counts.blackPawns += c == 'p';
                 ++counts.blackMen;
                 brd.grid[rank][file++] = uint8_t(c);
                 break;
-            case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8':
+            case '1':
+            case '2':
+            case '3':
+            case '4':
+            case '5':
+            case '6':
+            case '7':
+            case '8':
                 file += c - '0';
                 if (file > 8) return false;
                 break;
@@ -69,11 +86,20 @@ bool readCastling(std::string_view field, Board& brd) {
     for (char c : field) {
         CastlingRightType right = 0;
         switch (c) {
-            case 'K': right = WKS; break;
-            case 'Q': right = WQS; break;
-            case 'k': right = BKS; break;
-            case 'q': right = BQS; break;
-            default: return false;
+            case 'K':
+                right = WKS;
+                break;
+            case 'Q':
+                right = WQS;
+                break;
+            case 'k':
+                right = BKS;
+                break;
+            case 'q':
+                right = BQS;
+                break;
+            default:
+                return false;
         }
         if (brd.castlingRights & right) return false;
         brd.castlingRights |= right;

@@ -107,8 +107,12 @@ inline KingSafety kingSafety(const uint8_t* g, SideType side, int kingSq, uint64
                 if ((sq & 7) < 7) hits |= uint64_t(1) << (ahead + 1);
                 break;
             }
-            case 'N': hits = jumpMasks.knight[sq]; break;
-            case 'K': hits = jumpMasks.king[sq]; break;
+            case 'N':
+                hits = jumpMasks.knight[sq];
+                break;
+            case 'K':
+                hits = jumpMasks.king[sq];
+                break;
             default: {
                 const int first = upper == 'B' ? 4 : 0, last = upper == 'R' ? 4 : 8;
                 for (int d = first; d < last; ++d) {

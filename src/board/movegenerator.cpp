@@ -38,10 +38,14 @@ struct BoardBuilder {
     bool givesDirectCheck(const uint8_t* ng, uint8_t placed, int to) const {
         const int dr = (oppKingSq >> 3) - (to >> 3), df = (oppKingSq & 7) - (to & 7);
         switch (placed & ~0x20) {
-            case 'P': return dr == (side == WHITE ? 1 : -1) && (df == 1 || df == -1);
-            case 'N': return dr * dr + df * df == 5;
-            case 'K': return false;  // kings never stand side by side
-            default: break;
+            case 'P':
+                return dr == (side == WHITE ? 1 : -1) && (df == 1 || df == -1);
+            case 'N':
+                return dr * dr + df * df == 5;
+            case 'K':
+                return false;  // kings never stand side by side
+            default:
+                break;
         }
         const int d = lineDirections.dir[to][oppKingSq];
         if (d < 0) return false;
@@ -69,8 +73,8 @@ struct BoardBuilder {
 
     // Fields every successor shares: side, move number, rook corners, check kind.
     // `check` is 1 or 0 when the caller knows it, -1 to test the foe king's square.
-    void finish(Board& nb, uint64_t hash, CastlingRightType lost, uint16_t code,
-                LastMoveType kind, bool resetsClock, int check) {
+    void finish(Board& nb, uint64_t hash, CastlingRightType lost, uint16_t code, LastMoveType kind,
+                bool resetsClock, int check) {
         const uint8_t* ng = flatGrid(nb);
         // A corner without its rook ends that castling for good, whoever moved.
         if (nb.castlingRights) {
@@ -122,10 +126,10 @@ struct BoardBuilder {
         const CastlingRightType lost = kingMove ? (side == WHITE ? WQS | WKS : BQS | BKS) : 0;
         // Only the moved piece and the line it left can give check, except after en
         // passant, which also clears the taken pawn's square.
-        const int check = c.captureSq >= 0 && c.captureSq != c.to
-                              ? -1
-                              : int(givesDirectCheck(ng, c.placed, c.to) ||
-                                    givesDiscoveredCheck(ng, c.from));
+        const int check =
+            c.captureSq >= 0 && c.captureSq != c.to
+                ? -1
+                : int(givesDirectCheck(ng, c.placed, c.to) || givesDiscoveredCheck(ng, c.from));
         finish(nb, hash, lost, c.code, c.kind, c.resetsClock, check);
     }
 
@@ -144,9 +148,8 @@ struct BoardBuilder {
         nb.enPassantTargetFile = -1;
         nb.castlingDone |= side == WHITE ? WHITE_CASTLED : BLACK_CASTLED;
         const CastlingRightType lost = side == WHITE ? WQS | WKS : BQS | BKS;
-        finish(nb, hash, lost,
-               encodeMove(kingFrom >> 3, kingFrom & 7, kingTo >> 3, kingTo & 7), MOVETYPE_QUIET,
-               false, -1);
+        finish(nb, hash, lost, encodeMove(kingFrom >> 3, kingFrom & 7, kingTo >> 3, kingTo & 7),
+               MOVETYPE_QUIET, false, -1);
     }
 };
 

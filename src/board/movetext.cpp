@@ -16,8 +16,8 @@ constexpr std::string_view noneText = "(none)";
 
 void logRejected(std::string_view reason, std::string_view move) {
     if (!kovralog::enableDebugLog) return;
-    kovralog::DebugLog(std::string("cannot parse move (").append(reason).append("): '")
-                           .append(move).append("'"));
+    kovralog::DebugLog(
+        std::string("cannot parse move (").append(reason).append("): '").append(move).append("'"));
 }
 }  // namespace
 

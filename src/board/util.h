@@ -1,4 +1,5 @@
-// Attack and defence queries on the grid, shared by the generator, the FEN reader and the evaluation.
+// Attack and defence queries on the grid, shared by the generator, the FEN reader and the
+// evaluation.
 #pragma once
 
 #include <utility>

@@ -93,11 +93,13 @@ void orderSuccessors(const Board& brd, BoardList& boards, int64_t depth) {
         board::SetMoveOrderScore(s, weight);
     }
     if (whiteToMove) {
-        std::sort(boards.begin(), boards.end(),
-                  [](const Board& a, const Board& b) { return a.moveOrderScore > b.moveOrderScore; });
+        std::sort(boards.begin(), boards.end(), [](const Board& a, const Board& b) {
+            return a.moveOrderScore > b.moveOrderScore;
+        });
     } else {
-        std::sort(boards.begin(), boards.end(),
-                  [](const Board& a, const Board& b) { return a.moveOrderScore < b.moveOrderScore; });
+        std::sort(boards.begin(), boards.end(), [](const Board& a, const Board& b) {
+            return a.moveOrderScore < b.moveOrderScore;
+        });
     }
 }
 

@@ -65,9 +65,7 @@ private:
 
     // Position hashes are already well mixed, but a multiplicative step spreads
     // keys that differ only in their low bits (tests, hand-made hashes) as well.
-    size_t slotOf(uint64_t key) const {
-        return size_t((key * 0x9E3779B97F4A7C15ULL) >> shift_);
-    }
+    size_t slotOf(uint64_t key) const { return size_t((key * 0x9E3779B97F4A7C15ULL) >> shift_); }
 
     void grow() {
         const size_t newCapacity = capacity_ == 0 ? initialCapacity : capacity_ * 2;

@@ -11,11 +11,11 @@ constexpr const char* authorText = "Quellmar";
 #define KOVRA_STRINGIFY(x) KOVRA_STRINGIFY2(x)
 
 #if defined(__clang__)
-constexpr const char* compilerText =
-    "clang-" KOVRA_STRINGIFY(__clang_major__) "." KOVRA_STRINGIFY(__clang_minor__) "." KOVRA_STRINGIFY(__clang_patchlevel__);
+constexpr const char* compilerText = "clang-" KOVRA_STRINGIFY(__clang_major__) "." KOVRA_STRINGIFY(
+    __clang_minor__) "." KOVRA_STRINGIFY(__clang_patchlevel__);
 #elif defined(__GNUC__)
-constexpr const char* compilerText =
-    "gcc-" KOVRA_STRINGIFY(__GNUC__) "." KOVRA_STRINGIFY(__GNUC_MINOR__) "." KOVRA_STRINGIFY(__GNUC_PATCHLEVEL__);
+constexpr const char* compilerText = "gcc-" KOVRA_STRINGIFY(__GNUC__) "." KOVRA_STRINGIFY(
+    __GNUC_MINOR__) "." KOVRA_STRINGIFY(__GNUC_PATCHLEVEL__);
 #elif defined(_MSC_VER)
 constexpr const char* compilerText = "msvc-" KOVRA_STRINGIFY(_MSC_VER);
 #else

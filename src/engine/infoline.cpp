@@ -57,10 +57,11 @@ std::string IterationLine(int64_t baseDepth, int64_t extendedDepth, float eval,
     const double nps = duration > 0.0 ? double(nodeCount) / duration : 0.0;
     const std::string move = board::MoveToString(bestMove);
     if (!IsMateScore(eval)) {
-        return Format("info depth %lld seldepth %lld multipv 1 score cp %.0f nodes %llu nps %.0f pv %s",
-                      static_cast<long long>(baseDepth), static_cast<long long>(extendedDepth),
-                      double(sideToMoveScore(eval, toMove)),
-                      static_cast<unsigned long long>(nodeCount), nps, move.c_str());
+        return Format(
+            "info depth %lld seldepth %lld multipv 1 score cp %.0f nodes %llu nps %.0f pv %s",
+            static_cast<long long>(baseDepth), static_cast<long long>(extendedDepth),
+            double(sideToMoveScore(eval, toMove)), static_cast<unsigned long long>(nodeCount), nps,
+            move.c_str());
     }
     return Format("info depth %lld seldepth %lld multipv 1 score mate %d nodes %llu nps %.0f pv %s",
                   static_cast<long long>(baseDepth), static_cast<long long>(extendedDepth),

@@ -66,7 +66,9 @@ std::shared_ptr<GameHistory> fenGame(std::span<const std::string> afterFen) {
 
 }  // namespace
 
-GameHandle startingGame() { return std::make_shared<const GameHistory>(board::FromStartingPosition()); }
+GameHandle startingGame() {
+    return std::make_shared<const GameHistory>(board::FromStartingPosition());
+}
 
 GameHandle setUpPosition(std::span<const std::string> words, const GameHandle& current) {
     // 1. Only "startpos" or "fen" followed by something sets up a position.

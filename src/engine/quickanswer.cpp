@@ -1,4 +1,5 @@
-// Answers to a "go" that need no completed iteration: a book move, a single legal move, the fallback.
+// Answers to a "go" that need no completed iteration: a book move, a single legal move, the
+// fallback.
 #include "engine/quickanswer.h"
 
 #include <memory>
@@ -32,7 +33,8 @@ void PrintFirstValidMove(const board::Board& brd, const char* logPrefix) {
         return;
     }
     if (kovralog::enableDebugLog) {
-        kovralog::DebugLog(Format("%s: no search completed, will return first valid move", logPrefix));
+        kovralog::DebugLog(
+            Format("%s: no search completed, will return first valid move", logPrefix));
     }
     const board::Board& first = (*boards)[0];
     PrintMoveWithoutSearch(brd, first, board::MoveToString(first.lastMove));

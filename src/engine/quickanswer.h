@@ -1,4 +1,5 @@
-// Answers to a "go" that need no completed iteration: a book move, a single legal move, the fallback.
+// Answers to a "go" that need no completed iteration: a book move, a single legal move, the
+// fallback.
 #pragma once
 
 #include <string_view>

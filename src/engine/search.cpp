@@ -69,15 +69,16 @@ void logIterationReady(const Pace& pace, int64_t baseDepth, int64_t extendedDept
         kovralog::DebugLog(Format(
             "%s: depth %lld-%lld: search ready (%llu nodes in %.6f s, lower bound estimate was "
             "%.6f s, %.0f knodes/s, tCache hit %.1f%%)",
-            pace.logPrefix, static_cast<long long>(baseDepth), static_cast<long long>(extendedDepth),
-            static_cast<unsigned long long>(done.nodeCount), double(done.duration),
-            double(previousEstimate), knps, hitPercent));
+            pace.logPrefix, static_cast<long long>(baseDepth),
+            static_cast<long long>(extendedDepth), static_cast<unsigned long long>(done.nodeCount),
+            double(done.duration), double(previousEstimate), knps, hitPercent));
     } else {
         kovralog::DebugLog(Format(
-            "%s: depth %lld-%lld: search ready (%llu nodes in %.3f s, %.0f knodes/s, tCache hit %.1f%%)",
-            pace.logPrefix, static_cast<long long>(baseDepth), static_cast<long long>(extendedDepth),
-            static_cast<unsigned long long>(done.nodeCount), double(done.duration), knps,
-            hitPercent));
+            "%s: depth %lld-%lld: search ready (%llu nodes in %.3f s, %.0f knodes/s, tCache hit "
+            "%.1f%%)",
+            pace.logPrefix, static_cast<long long>(baseDepth),
+            static_cast<long long>(extendedDepth), static_cast<unsigned long long>(done.nodeCount),
+            double(done.duration), knps, hitPercent));
     }
 }
 
@@ -142,17 +143,19 @@ void deepen(CommandQueue& uciChan, const Board& brd, const Pace& pace) {
             if (std::optional<std::string> message = uciChan.TryReceive()) {
                 if (*message == stopCommand) {
                     if (kovralog::enableDebugLog) {
-                        kovralog::DebugLog(Format("%s: received UCI stop command, worker signaled, stop",
-                                                  pace.logPrefix));
+                        kovralog::DebugLog(
+                            Format("%s: received UCI stop command, worker signaled, stop",
+                                   pace.logPrefix));
                     }
                     signalStop.store(true, std::memory_order_relaxed);
                     iterationsReady = true;
                 }
             }
-            if (pace.timed && 1000.0 * secondsSince(pace.searchStart) > double(pace.maxMoveTimeMS)) {
+            if (pace.timed &&
+                1000.0 * secondsSince(pace.searchStart) > double(pace.maxMoveTimeMS)) {
                 if (kovralog::enableDebugLog) {
-                    kovralog::DebugLog(Format("%s: maximum move time reached, worker signaled, stop",
-                                              pace.logPrefix));
+                    kovralog::DebugLog(Format(
+                        "%s: maximum move time reached, worker signaled, stop", pace.logPrefix));
                 }
                 signalStop.store(true, std::memory_order_relaxed);
                 iterationsReady = true;

@@ -1,4 +1,5 @@
-// The state one search shares across its iterations: the two caches, their counters and the stop flag.
+// The state one search shares across its iterations: the two caches, their counters and the stop
+// flag.
 #pragma once
 
 #include <atomic>

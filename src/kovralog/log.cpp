@@ -73,8 +73,8 @@ int createLogFile() {
     for (int attempt = 0; attempt < maxCreateAttempts; ++attempt) {
         char random[17];
         std::snprintf(random, sizeof random, "%016llx", static_cast<unsigned long long>(gen()));
-        std::string path = directory + "/" + std::string(namePrefix) + random +
-                           std::string(nameSuffix);
+        std::string path =
+            directory + "/" + std::string(namePrefix) + random + std::string(nameSuffix);
         int fd = openNew(path);
         if (fd >= 0) return fd;
         if (errno != EEXIST) failLog("cannot create log file");

@@ -77,13 +77,17 @@ void markAttacks(const board::Board& b, int rank, int file, bool attacked[8][8])
         if (r >= 0 && r < 8 && f >= 0 && f < 8) attacked[r][f] = true;
     };
     auto slide = [&](int dr, int df) {
-        for (int r = rank + dr, f = file + df; r >= 0 && r < 8 && f >= 0 && f < 8; r += dr, f += df) {
+        for (int r = rank + dr, f = file + df; r >= 0 && r < 8 && f >= 0 && f < 8;
+             r += dr, f += df) {
             attacked[r][f] = true;
             if (b.grid[r][f]) break;
         }
     };
     switch (white ? piece : piece - 32) {
-        case 'P': mark(rank + (white ? 1 : -1), file - 1); mark(rank + (white ? 1 : -1), file + 1); break;
+        case 'P':
+            mark(rank + (white ? 1 : -1), file - 1);
+            mark(rank + (white ? 1 : -1), file + 1);
+            break;
         case 'N':
             for (int dr : {-2, -1, 1, 2})
                 for (int df : {-2, -1, 1, 2})
@@ -94,11 +98,27 @@ void markAttacks(const board::Board& b, int rank, int file, bool attacked[8][8])
                 for (int df : {-1, 0, 1})
                     if (dr || df) mark(rank + dr, file + df);
             break;
-        case 'B': slide(1, 1); slide(1, -1); slide(-1, 1); slide(-1, -1); break;
-        case 'R': slide(1, 0); slide(-1, 0); slide(0, 1); slide(0, -1); break;
+        case 'B':
+            slide(1, 1);
+            slide(1, -1);
+            slide(-1, 1);
+            slide(-1, -1);
+            break;
+        case 'R':
+            slide(1, 0);
+            slide(-1, 0);
+            slide(0, 1);
+            slide(0, -1);
+            break;
         case 'Q':
-            slide(1, 1); slide(1, -1); slide(-1, 1); slide(-1, -1);
-            slide(1, 0); slide(-1, 0); slide(0, 1); slide(0, -1);
+            slide(1, 1);
+            slide(1, -1);
+            slide(-1, 1);
+            slide(-1, -1);
+            slide(1, 0);
+            slide(-1, 0);
+            slide(0, 1);
+            slide(0, -1);
             break;
     }
 }

@@ -13,7 +13,8 @@ namespace testboards {
 inline const bool lutsReady = (board::InitLUTs(), true);
 
 // Rank 8 first, "/" between ranks, digits for empty squares; other fields at their defaults.
-inline board::Board fromPlacement(std::string_view placement, board::SideType toMove = board::WHITE) {
+inline board::Board fromPlacement(std::string_view placement,
+                                  board::SideType toMove = board::WHITE) {
     board::Board b{};
     int rank = 7, file = 0;
     for (char c : placement) {

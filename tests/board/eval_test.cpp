@@ -65,8 +65,7 @@ const EvalCase evalCases[] = {
      -(100 - 10 + 10 * (9.9f - 7))},
     {"lone Black king in the centre, undefended rook", "8/8/8/3k4/8/8/8/R3K3 w - - 0 40",
      500 + 15 - 12.5f + 10 * (9.9f - 4.1231056f) - 30},
-    {"shield at move 1: g1 king misses the h-pawn", "4k3/p7/8/8/8/6P1/5P2/6K1 w - - 0 1",
-     115 - S1},
+    {"shield at move 1: g1 king misses the h-pawn", "4k3/p7/8/8/8/6P1/5P2/6K1 w - - 0 1", 115 - S1},
     {"shield at move 20, every pawn now advances", "4k3/p7/8/8/8/6P1/5P2/6K1 w - - 0 20",
      121 - S20},
     {"shield at move 30", "4k3/p7/8/8/8/6P1/5P2/6K1 w - - 0 30", 121 - S30},
@@ -133,7 +132,8 @@ TEST_F(Evaluation, TermsHaveTheirWorkedValues) {
         ASSERT_TRUE(b);
         b->lastMoveKind = c.lastMoveKind;
         b->castlingDone = c.castlingDone;
-        if (c.castlingRights != keepRights) b->castlingRights = board::CastlingRightType(c.castlingRights);
+        if (c.castlingRights != keepRights)
+            b->castlingRights = board::CastlingRightType(c.castlingRights);
         EXPECT_NEAR(withoutNoise(*b), c.expected, replayTolerance);
     }
 }
@@ -194,13 +194,16 @@ Board mirrored(const Board& b) {
     for (int r = 0; r < 8; ++r) {
         for (int f = 0; f < 8; ++f) {
             uint8_t piece = b.grid[7 - r][f];
-            if (piece >= 'a' && piece <= 'z') piece = uint8_t(piece - 'a' + 'A');
-            else if (piece >= 'A' && piece <= 'Z') piece = uint8_t(piece - 'A' + 'a');
+            if (piece >= 'a' && piece <= 'z')
+                piece = uint8_t(piece - 'a' + 'A');
+            else if (piece >= 'A' && piece <= 'Z')
+                piece = uint8_t(piece - 'A' + 'a');
             m.grid[r][f] = piece;
         }
     }
     m.toMove = b.toMove == board::WHITE ? board::BLACK : board::WHITE;
-    m.castlingRights = board::CastlingRightType(((b.castlingRights & 3) << 2) | (b.castlingRights >> 2));
+    m.castlingRights =
+        board::CastlingRightType(((b.castlingRights & 3) << 2) | (b.castlingRights >> 2));
     m.castlingDone = board::CastlingDoneType(((b.castlingDone & 1) << 1) | (b.castlingDone >> 1));
     if (b.enPassantTargetRank != -1) m.enPassantTargetRank = int8_t(7 - b.enPassantTargetRank);
     return m;

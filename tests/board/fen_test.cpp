@@ -29,27 +29,27 @@ constexpr FenCase fenCases[] = {
     {"", FEN_PARSE_ERROR},
     {"4k3/8/8/8/8/8/8/4K3 w  - 0 1", accepted},  // empty castling field
     // Placement.
-    {"4k3/8/8/8/8/8/8/4K3R w - - 0 1", FEN_PARSE_ERROR},     // nine squares on rank 1
-    {"4k3/8/8/8/8/8/8/4K2R1 w - - 0 1", FEN_PARSE_ERROR},    // nine squares, digit last
-    {"4k3/8/8/8/8/8/8/4K2/ w - - 0 1", FEN_PARSE_ERROR},     // seven squares then "/"
-    {"4k3/8/8/8/8/8/4K3 w - - 0 1", FEN_PARSE_ERROR},        // seven ranks
-    {"4k3/8/8/8/8/8/8/4K3/ w - - 0 1", FEN_PARSE_ERROR},     // trailing "/"
-    {"4k3/8/8/8/8/8/8/4K3/8 w - - 0 1", FEN_PARSE_ERROR},    // nine ranks
-    {"4k3/8/8/8/8/8/8/4K2 w - - 0 1", FEN_PARSE_ERROR},      // short last rank
-    {"4k3/9/8/8/8/8/8/4K3 w - - 0 1", FEN_PARSE_ERROR},      // digit 9
-    {"4k3/08/8/8/8/8/8/4K3 w - - 0 1", FEN_PARSE_ERROR},     // digit 0
-    {"4k3/8/8/8/8/8/8/4K2X w - - 0 1", FEN_PARSE_ERROR},     // unknown letter
+    {"4k3/8/8/8/8/8/8/4K3R w - - 0 1", FEN_PARSE_ERROR},   // nine squares on rank 1
+    {"4k3/8/8/8/8/8/8/4K2R1 w - - 0 1", FEN_PARSE_ERROR},  // nine squares, digit last
+    {"4k3/8/8/8/8/8/8/4K2/ w - - 0 1", FEN_PARSE_ERROR},   // seven squares then "/"
+    {"4k3/8/8/8/8/8/4K3 w - - 0 1", FEN_PARSE_ERROR},      // seven ranks
+    {"4k3/8/8/8/8/8/8/4K3/ w - - 0 1", FEN_PARSE_ERROR},   // trailing "/"
+    {"4k3/8/8/8/8/8/8/4K3/8 w - - 0 1", FEN_PARSE_ERROR},  // nine ranks
+    {"4k3/8/8/8/8/8/8/4K2 w - - 0 1", FEN_PARSE_ERROR},    // short last rank
+    {"4k3/9/8/8/8/8/8/4K3 w - - 0 1", FEN_PARSE_ERROR},    // digit 9
+    {"4k3/08/8/8/8/8/8/4K3 w - - 0 1", FEN_PARSE_ERROR},   // digit 0
+    {"4k3/8/8/8/8/8/8/4K2X w - - 0 1", FEN_PARSE_ERROR},   // unknown letter
     {"4k3/8/8/8/8/8/8/4K2\xc3\xa9 w - - 0 1", FEN_PARSE_ERROR},
     {"4k2P/8/8/8/8/8/8/4K3 w - - 0 1", accepted},  // pawn on the eighth rank
     // Position tests, decided before the later fields are read.
-    {"8/8/8/8/8/8/8/4K3 w - - 0 1", FEN_INVALID_POSITION},                // no black king
-    {"4k3/8/8/8/8/8/8/K3K3 w - - 0 1", FEN_INVALID_POSITION},             // two white kings
-    {"4k3/8/8/8/8/8/8/K3K3 x - - 0 1", FEN_INVALID_POSITION},             // ... before the side
-    {"4k3/8/8/8/8/PPPPPPPP/P7/4K3 w - - 0 1", FEN_INVALID_POSITION},      // nine white pawns
-    {"4k3/pppppppp/p7/8/8/8/8/4K3 w - - 0 1", FEN_INVALID_POSITION},      // nine black pawns
+    {"8/8/8/8/8/8/8/4K3 w - - 0 1", FEN_INVALID_POSITION},                  // no black king
+    {"4k3/8/8/8/8/8/8/K3K3 w - - 0 1", FEN_INVALID_POSITION},               // two white kings
+    {"4k3/8/8/8/8/8/8/K3K3 x - - 0 1", FEN_INVALID_POSITION},               // ... before the side
+    {"4k3/8/8/8/8/PPPPPPPP/P7/4K3 w - - 0 1", FEN_INVALID_POSITION},        // nine white pawns
+    {"4k3/pppppppp/p7/8/8/8/8/4K3 w - - 0 1", FEN_INVALID_POSITION},        // nine black pawns
     {"4k3/8/8/8/NNNNNNNN/NNNNNNNN/8/4K3 w - - 0 1", FEN_INVALID_POSITION},  // seventeen men
     {"4k3/8/8/8/NNNNNNNN/NNNNNNN1/8/4K3 w - - 0 1", accepted},              // sixteen men
-    {"8/8/8/4k3/4K3/8/8/8 w - - 0 1", FEN_INVALID_POSITION},  // kings touch
+    {"8/8/8/4k3/4K3/8/8/8 w - - 0 1", FEN_INVALID_POSITION},                // kings touch
     {"8/8/8/4k3/4K3/8/8/8 b - - 0 1", FEN_INVALID_POSITION},
     {"8/8/8/5k2/3K4/8/8/8 w - - 0 1", accepted},
     {"4k3/8/8/8/8/8/8/4K3 - - - 0 1", FEN_PARSE_ERROR},
@@ -151,8 +151,9 @@ TEST(FenReader, StartingPositionIsTheStandardOne) {
     EXPECT_EQ(b.moveNumber, 1);
     EXPECT_EQ(b.lastMove, board::NaMInt);
     EXPECT_EQ(b.hash, board::ComputeHash(b));
-    EXPECT_EQ(b.hash, board::FromFEN("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1")
-                          .board->hash);
+    EXPECT_EQ(
+        b.hash,
+        board::FromFEN("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1").board->hash);
 }
 
 }  // namespace

@@ -40,10 +40,10 @@ TEST(HashKeys, FixedKeysHaveTheirValues) {
 
 TEST(HashKeys, All838KeysArePairwiseDistinct) {
     std::vector<uint64_t> keys;
-    for (const auto* table : {&board::hashP, &board::hashN, &board::hashB, &board::hashR,
-                              &board::hashQ, &board::hashK, &board::hashp, &board::hashn,
-                              &board::hashb, &board::hashr, &board::hashq, &board::hashk,
-                              &board::hashep})
+    for (const auto* table :
+         {&board::hashP, &board::hashN, &board::hashB, &board::hashR, &board::hashQ, &board::hashK,
+          &board::hashp, &board::hashn, &board::hashb, &board::hashr, &board::hashq, &board::hashk,
+          &board::hashep})
         keys.insert(keys.end(), table->begin(), table->end());
     keys.insert(keys.end(), {board::hashWQS, board::hashWKS, board::hashBQS, board::hashBKS,
                              board::hashWHITE, board::hashBLACK});

@@ -85,39 +85,52 @@ TEST(MoveGenerator, BlackListAfterE4) {
 
 struct PieceMovesCase {
     std::string_view fen;
-    std::string_view from;                  // the moves of the piece on this square...
-    std::vector<std::string_view> moves;    // ...in list order
+    std::string_view from;                // the moves of the piece on this square...
+    std::vector<std::string_view> moves;  // ...in list order
     std::string_view why;
 };
 
 TEST(MoveGenerator, MovesOfOnePieceInOrder) {
     const PieceMovesCase cases[] = {
-        {"r1n1k3/1P6/8/8/8/8/8/4K3 w q - 0 1", "b7",
+        {"r1n1k3/1P6/8/8/8/8/8/4K3 w q - 0 1",
+         "b7",
          {"b7b8r", "b7b8n", "b7b8b", "b7b8q", "b7a8r", "b7a8n", "b7a8b", "b7a8q", "b7c8r", "b7c8n",
           "b7c8b", "b7c8q"},
          "promotion fan: rook first, queen last; ahead, then left, then right"},
         {"4k3/8/8/8/4p3/8/4P3/4K3 w - - 0 1", "e2", {"e2e3"}, "two ahead occupied: single push"},
         {"4k3/8/8/8/8/3nn3/4P3/4K3 w - - 0 1", "e2", {"e2d3"}, "ahead occupied: capture only"},
-        {"4k3/8/8/8/8/3r1r2/4P3/4K3 w - - 0 1", "e2", {"e2e4", "e2e3", "e2d3", "e2f3"},
+        {"4k3/8/8/8/8/3r1r2/4P3/4K3 w - - 0 1",
+         "e2",
+         {"e2e4", "e2e3", "e2d3", "e2f3"},
          "double, single, left capture, right capture"},
-        {"4k3/8/8/8/8/3N1q2/4P3/4K3 w - - 0 1", "e2", {"e2e4", "e2e3", "e2f3"},
+        {"4k3/8/8/8/8/3N1q2/4P3/4K3 w - - 0 1",
+         "e2",
+         {"e2e4", "e2e3", "e2f3"},
          "own piece is not captured"},
-        {"4k3/4p3/3P1P2/8/8/8/8/4K3 b - - 0 1", "e7", {"e7e5", "e7e6", "e7d6", "e7f6"},
+        {"4k3/4p3/3P1P2/8/8/8/8/4K3 b - - 0 1",
+         "e7",
+         {"e7e5", "e7e6", "e7d6", "e7f6"},
          "black pawn, same order"},
-        {"4k3/8/8/8/8/8/1p6/R1N1K3 b - - 0 1", "b2",
-         {"b2b1r", "b2b1n", "b2b1b", "b2b1q", "b2a1r", "b2a1n", "b2a1b", "b2a1q", "b2c1r",
-          "b2c1n", "b2c1b", "b2c1q"},
+        {"4k3/8/8/8/8/8/1p6/R1N1K3 b - - 0 1",
+         "b2",
+         {"b2b1r", "b2b1n", "b2b1b", "b2b1q", "b2a1r", "b2a1n", "b2a1b", "b2a1q", "b2c1r", "b2c1n",
+          "b2c1b", "b2c1q"},
          "black promotion fan"},
-        {"k7/8/2q5/8/4B3/8/8/7K w - - 0 1", "e4", {"e4f3", "e4g2", "e4d5", "e4c6"},
+        {"k7/8/2q5/8/4B3/8/8/7K w - - 0 1",
+         "e4",
+         {"e4f3", "e4g2", "e4d5", "e4c6"},
          "pinned bishop stays on its diagonal"},
-        {"k7/8/8/8/8/8/8/1n1QK3 w - - 0 1", "d1",
+        {"k7/8/8/8/8/8/8/1n1QK3 w - - 0 1",
+         "d1",
          {"d1d2", "d1d3", "d1d4", "d1d5", "d1d6", "d1d7", "d1d8", "d1c1", "d1b1", "d1c2", "d1b3",
           "d1a4", "d1e2", "d1f3", "d1g4", "d1h5"},
          "queen: straight lines first, captures end a line"},
-        {"2k5/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1",
+        {"2k5/8/8/8/8/8/8/R3K2R w KQ - 0 1",
+         "e1",
          {"e1e2", "e1d1", "e1f1", "e1d2", "e1f2", "e1g1", "e1c1"},
          "king steps, then castling kingside first"},
-        {"2k5/8/8/8/8/2n5/8/R3K3 w Q - 0 1", "a1",
+        {"2k5/8/8/8/8/2n5/8/R3K3 w Q - 0 1",
+         "a1",
          {"a1a2", "a1a3", "a1a4", "a1a5", "a1a6", "a1a7", "a1a8", "a1b1", "a1c1", "a1d1"},
          "rook: down, up, left, right"},
         {"k7/8/8/8/8/8/8/N3K3 w - - 0 1", "a1", {"a1b3", "a1c2"}, "knight jumps in table order"},
@@ -256,8 +269,9 @@ TEST(MoveGenerator, SpecialMovesOnlyWhenAllowed) {
 TEST(MoveGenerator, NoCastlingFromMisplacedKingOrRookKeepsThePiecesCount) {
     // Wherever rights and pieces disagree, every successor keeps one king a side
     // and no more rooks than the parent.
-    for (std::string_view fen : {"4k3/8/8/8/8/8/8/R2K3R w KQ - 0 1", "4k3/8/8/8/8/8/8/R3K3 w KQ - 0 1",
-                                 "r6r/3k4/8/8/8/8/8/4K3 b kq - 0 1"}) {
+    for (std::string_view fen :
+         {"4k3/8/8/8/8/8/8/R2K3R w KQ - 0 1", "4k3/8/8/8/8/8/8/R3K3 w KQ - 0 1",
+          "r6r/3k4/8/8/8/8/8/4K3 b kq - 0 1"}) {
         SCOPED_TRACE(fen);
         const Board parent = fromFen(fen);
         const auto list = successorsOf(parent);
@@ -297,7 +311,8 @@ TEST(MoveGenerator, CastlingRightsAndDoneAfterMoves) {
         {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "a8a1", WKS | BKS, 0},
         {"r3k2r/6P1/8/8/8/8/8/4K3 w kq - 0 1", "g7h8q", BQS, 0},
         {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "h1g1", WQS | BQS | BKS, 0},
-        {"r3k2r/8/8/8/8/8/8/4K3 w KQkq - 0 1", "e1d1", BQS | BKS, 0},  // corners empty from the start
+        {"r3k2r/8/8/8/8/8/8/4K3 w KQkq - 0 1", "e1d1", BQS | BKS,
+         0},  // corners empty from the start
         {"r3k2r/8/8/8/8/8/8/6K1 w KQkq - 0 1", "g1g2", BQS | BKS, 0},
     };
     for (const auto& c : cases) {
@@ -334,8 +349,9 @@ TEST(MoveGenerator, CastlingMovesKingAndRook) {
 }
 
 TEST(MoveGenerator, MateAndStalemateGiveEmptyLists) {
-    for (std::string_view fen : {"R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1", "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1",
-                                 "8/8/8/8/8/p7/P1k5/K7 w - - 0 1"}) {
+    for (std::string_view fen :
+         {"R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1", "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1",
+          "8/8/8/8/8/p7/P1k5/K7 w - - 0 1"}) {
         SCOPED_TRACE(fen);
         EXPECT_TRUE(successorsOf(fromFen(fen))->empty());
     }

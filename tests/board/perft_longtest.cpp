@@ -43,8 +43,8 @@ TEST_P(PerftSuite, EveryDepthMatches) {
     ASSERT_FALSE(r.timedOut);
     EXPECT_EQ(r.exitCode, 0);
     for (int d = 1; d <= depth; ++d) {
-        const std::string expected = "test perft: PERFT(" + std::to_string(d) + ") = " +
-                                     line.counts[size_t(d - 1)] + "\n";
+        const std::string expected =
+            "test perft: PERFT(" + std::to_string(d) + ") = " + line.counts[size_t(d - 1)] + "\n";
         EXPECT_NE(r.out.find(expected), std::string::npos) << expected << r.out;
     }
 }

@@ -89,7 +89,8 @@ const LineCase lineCases[] = {
      "castle done: black, castle rights: WQS "},
     {"en-passant target", [](Board& b) { b.enPassantTargetRank = 2, b.enPassantTargetFile = 4; },
      "en passant target square: e3"},
-    {"en-passant target in the corner", [](Board& b) { b.enPassantTargetRank = 7, b.enPassantTargetFile = 7; },
+    {"en-passant target in the corner",
+     [](Board& b) { b.enPassantTargetRank = 7, b.enPassantTargetFile = 7; },
      "en passant target square: h8"},
     {"move number and Black to move",
      [](Board& b) {

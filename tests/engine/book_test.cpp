@@ -30,8 +30,16 @@ struct BookCase {
 const std::vector<BookCase> bookCases = {
     {"starting position",
      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
-     {{"e2e4", 45.36}, {"d2d4", 35.99}, {"g1f3", 10.13}, {"c2c4", 6.92}, {"g2g3", 0.73},
-      {"b2b3", 0.39}, {"f2f4", 0.24}, {"b1c3", 0.14}, {"b2b4", 0.08}, {"e2e3", 0.03}}},
+     {{"e2e4", 45.36},
+      {"d2d4", 35.99},
+      {"g1f3", 10.13},
+      {"c2c4", 6.92},
+      {"g2g3", 0.73},
+      {"b2b3", 0.39},
+      {"f2f4", 0.24},
+      {"b1c3", 0.14},
+      {"b2b4", 0.08},
+      {"e2e3", 0.03}}},
     {"after 1.e4",
      "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1",
      {{"c7c5", 49.62}, {"e7e5", 25.19}, {"e7e6", 12.77}, {"c7c6", 8.64}, {"d7d6", 3.79}}},
@@ -62,8 +70,10 @@ bool inTable(const BookCase& c, const std::string& move) {
 std::vector<std::string> fields(const std::string& fen) {
     std::vector<std::string> out(1);
     for (char ch : fen) {
-        if (ch == ' ') out.emplace_back();
-        else out.back() += ch;
+        if (ch == ' ')
+            out.emplace_back();
+        else
+            out.back() += ch;
     }
     return out;
 }
@@ -139,7 +149,10 @@ TEST(Book, AnswersAfterMovesPlayedFromTheStart) {
         size_t table;
     };
     const Line lines[] = {
-        {{"e2e4"}, 1}, {{"d2d4"}, 2}, {{"g1f3"}, 3}, {{"c2c4"}, 4},
+        {{"e2e4"}, 1},
+        {{"d2d4"}, 2},
+        {{"g1f3"}, 3},
+        {{"c2c4"}, 4},
         {{"g1f3", "g8f6", "f3g1", "f6g8"}, 0},  // back to the start, all rights kept
     };
     for (const Line& line : lines) {
@@ -191,7 +204,8 @@ TEST(Book, FrequenciesFollowTheTable) {
             EXPECT_NEAR(seen[m.move], expected, bound);
             seen.erase(m.move);
         }
-        for (const auto& [move, count] : seen) ADD_FAILURE() << "not in the table: '" << move << "'";
+        for (const auto& [move, count] : seen)
+            ADD_FAILURE() << "not in the table: '" << move << "'";
     }
 }
 

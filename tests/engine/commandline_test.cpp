@@ -77,7 +77,12 @@ TEST(CommandLine, CollapsesWhiteSpaceTrimsUnicodeSpaceAndSplits) {
         // No-break space, ideographic space, en quad, narrow no-break space, next line.
         {"\xC2\xA0 isready \xE3\x80\x80", "isready", {"isready"}},
         {"\xE2\x80\x80uci\xE2\x80\xAF\xC2\x85", "uci", {"uci"}},
-        {"a\xC2\xA0" "b", "a\xC2\xA0" "b", {"a\xC2\xA0" "b"}},
+        {"a\xC2\xA0"
+         "b",
+         "a\xC2\xA0"
+         "b",
+         {"a\xC2\xA0"
+          "b"}},
         // Bytes that are not white space stay, even broken UTF-8.
         {"\xC2 uci \xE2\x80", "\xC2 uci \xE2\x80", {"\xC2", "uci", "\xE2\x80"}},
         {std::string("a\0 b", 4), std::string("a\0 b", 4), {std::string("a\0", 2), "b"}},

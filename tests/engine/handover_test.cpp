@@ -17,7 +17,8 @@ using engine::HandOver;
 constexpr auto patience = 10s;  // only ever reached when something hangs
 
 // Polls until a value is offered, as the search driver does.
-std::optional<std::string> receiveWithin(HandOver<std::string>& q, std::chrono::milliseconds limit) {
+std::optional<std::string> receiveWithin(HandOver<std::string>& q,
+                                         std::chrono::milliseconds limit) {
     const auto until = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < until) {
         if (auto v = q.TryReceive()) return v;

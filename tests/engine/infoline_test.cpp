@@ -18,15 +18,12 @@ struct MateCase {
 
 TEST(MateScore, CountsMovesWithTheSignOfTheSideToMove) {
     const MateCase cases[] = {
-        {99'000'000.0f, WHITE, 1},     // White mates with its next move
-        {-99'000'000.0f, BLACK, 1},    // Black mates with its next move
-        {98'000'000.0f, BLACK, -1},    // Black gets mated after White's next move
-        {-98'000'000.0f, WHITE, -1},
-        {97'000'000.0f, WHITE, 2},
-        {95'000'000.0f, WHITE, 3},
-        {-95'000'000.0f, BLACK, 3},
-        {96'000'000.0f, BLACK, -2},
-        {-100'000'000.0f, WHITE, 0},   // mated at the root
+        {99'000'000.0f, WHITE, 1},   // White mates with its next move
+        {-99'000'000.0f, BLACK, 1},  // Black mates with its next move
+        {98'000'000.0f, BLACK, -1},  // Black gets mated after White's next move
+        {-98'000'000.0f, WHITE, -1}, {97'000'000.0f, WHITE, 2},
+        {95'000'000.0f, WHITE, 3},   {-95'000'000.0f, BLACK, 3},
+        {96'000'000.0f, BLACK, -2},  {-100'000'000.0f, WHITE, 0},  // mated at the root
         {100'000'000.0f, BLACK, 0},
     };
     for (const auto& c : cases) {

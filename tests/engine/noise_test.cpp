@@ -13,7 +13,8 @@ namespace {
 
 TEST(EvaluationNoise, ConcurrentDrawsLoseNoStepAndStayInRange) {
     board::InitKnightEvalLUT();
-    board::FenResult start = board::FromFEN("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    board::FenResult start =
+        board::FromFEN("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
     ASSERT_TRUE(start.board);
     constexpr uint64_t seed = 99;
     constexpr int perThread = 20000;

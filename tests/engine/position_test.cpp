@@ -38,7 +38,8 @@ std::vector<uint64_t> chainHashes(const board::Board& current) {
 }
 
 // The hashes of the boards that `moves` make from `first`, one by one.
-std::vector<uint64_t> expectedHashes(const board::Board& first, const std::vector<std::string>& moves) {
+std::vector<uint64_t> expectedHashes(const board::Board& first,
+                                     const std::vector<std::string>& moves) {
     std::vector<board::Board> boards{first};
     boards.reserve(moves.size() + 1);
     for (const auto& m : moves) {
@@ -66,7 +67,9 @@ TEST(Position, KeepsTheWholeGameLinkedThroughParent) {
         // An illegal move keeps the position before it and drops the rest.
         {"position startpos moves e2e4 e2e4 e7e5", "", {"e2e4"}},
         {"position startpos moves e2e5", "", {}},
-        {"position startpos moves g1f3 g8f6 f3g1 f6g8 g1f3", "", {"g1f3", "g8f6", "f3g1", "f6g8", "g1f3"}},
+        {"position startpos moves g1f3 g8f6 f3g1 f6g8 g1f3",
+         "",
+         {"g1f3", "g8f6", "f3g1", "f6g8", "g1f3"}},
         {"position fen " + kiwipete, kiwipete, {}},
         {"position fen " + kiwipete + " moves e1g1 e8c8 a2a3", kiwipete, {"e1g1", "e8c8", "a2a3"}},
         // An unreadable FEN gives the starting position, and its moves still apply.
@@ -87,9 +90,10 @@ TEST(Position, KeepsTheWholeGameLinkedThroughParent) {
 }
 
 TEST(Position, OtherFormsLeaveTheGameAsItWas) {
-    GameHandle current = setUpPosition(words("position startpos moves d2d4"), engine::startingGame());
-    for (const char* line : {"position", "position fen", "position xyz startpos", "position Startpos",
-                             "position moves e2e4"}) {
+    GameHandle current =
+        setUpPosition(words("position startpos moves d2d4"), engine::startingGame());
+    for (const char* line : {"position", "position fen", "position xyz startpos",
+                             "position Startpos", "position moves e2e4"}) {
         SCOPED_TRACE(line);
         EXPECT_EQ(setUpPosition(words(line), current), current);
     }
@@ -97,7 +101,8 @@ TEST(Position, OtherFormsLeaveTheGameAsItWas) {
 
 TEST(Position, AnOldGameStaysIntactAfterANewPosition) {
     // A search holds the old handle; the boards it walks must not change or move.
-    GameHandle old = setUpPosition(words("position startpos moves e2e4 c7c5 g1f3"), engine::startingGame());
+    GameHandle old =
+        setUpPosition(words("position startpos moves e2e4 c7c5 g1f3"), engine::startingGame());
     const board::Board* current = &old->Current();
     const std::vector<uint64_t> hashes = chainHashes(*current);
     GameHandle newer = setUpPosition(words("position startpos moves d2d4 d7d5"), old);

@@ -29,7 +29,8 @@ inline std::vector<Puzzle> ReadPuzzles() {
         std::stringstream parts(line);
         for (std::string field; std::getline(parts, field, ';');) {
             while (!field.empty() && field.front() == ' ') field.erase(0, 1);
-            while (!field.empty() && (field.back() == ' ' || field.back() == '\r')) field.pop_back();
+            while (!field.empty() && (field.back() == ' ' || field.back() == '\r'))
+                field.pop_back();
             fields.push_back(field);
         }
         if (fields.size() < 3) continue;
@@ -58,7 +59,8 @@ inline void ExpectSolved(const Puzzle& p, std::chrono::milliseconds patience) {
     ASSERT_GE(lines.size(), 3u) << r.out;
     EXPECT_EQ(lines[0], "KOVRA v.20250709_1400 by Quellmar");
     const std::string& info = lines[lines.size() - 2];
-    EXPECT_NE(info.find(" score mate " + std::to_string(p.mateIn) + " "), std::string::npos) << info;
+    EXPECT_NE(info.find(" score mate " + std::to_string(p.mateIn) + " "), std::string::npos)
+        << info;
     for (size_t i = 1; i + 2 < lines.size(); ++i) {
         EXPECT_EQ(lines[i].find(" score mate "), std::string::npos) << lines[i];
     }

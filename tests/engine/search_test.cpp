@@ -24,7 +24,8 @@ using searchtest::StdoutCapture;
 // Long enough for a sanitizer build on a busy machine; only reached when something hangs.
 constexpr auto patience = 120s;
 // A middlegame whose third iteration runs long compared to the poll period.
-constexpr const char* middlegame = "r1br2k1/pp3pb1/n1pp1npp/q7/2PN1B2/P1N3PP/1PQ1PPB1/R2R2K1 b - - 2 15";
+constexpr const char* middlegame =
+    "r1br2k1/pp3pb1/n1pp1npp/q7/2PN1B2/P1N3PP/1PQ1PPB1/R2R2K1 b - - 2 15";
 constexpr const char* mateInOne = "7Q/1k6/8/2Q5/3K4/P7/8/8 w - - 3 71";
 constexpr const char* mateInTwo = "1Q1Q4/8/8/7p/2P4P/2K4k/8/8 w - - 1 63";
 
@@ -166,7 +167,8 @@ TEST_F(SearchDriver, BookAnswersTheFirstMoveOfEachSide) {
         ASSERT_EQ(lines.size(), 2u);
         const std::string move = pvOf(lines[0]);
         EXPECT_NE(std::find(c.replies.begin(), c.replies.end(), move), c.replies.end()) << move;
-        EXPECT_TRUE(startsWith(lines[0], "info depth 1 seldepth 1 multipv 1 score cp ")) << lines[0];
+        EXPECT_TRUE(startsWith(lines[0], "info depth 1 seldepth 1 multipv 1 score cp "))
+            << lines[0];
         EXPECT_EQ(lines[1], "bestmove " + move);
     }
 }
@@ -181,7 +183,8 @@ TEST_F(SearchDriver, StopBeforeTheFirstIterationPlaysTheFirstLegalMove) {
     // The "stop" is on offer before the search starts: its first poll takes it.
     auto stop = std::async(std::launch::async, [&q] { return q.Send("stop"); });
     const auto until = std::chrono::steady_clock::now() + patience;
-    while (!q.HasOffer() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
+    while (!q.HasOffer() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(1ms);
     if (!q.HasOffer()) {
         q.Close();  // frees the sender
         FAIL() << "the stop was never offered";

@@ -41,7 +41,8 @@ inline constexpr int binaryFlag = 0;
 #endif
 
 // The start-up tables, filled once before any test runs, as the entry does.
-inline const bool tablesReady = (board::InitLUTs(), board::Seed(1), board::InitKnightEvalLUT(), true);
+inline const bool tablesReady =
+    (board::InitLUTs(), board::Seed(1), board::InitKnightEvalLUT(), true);
 
 inline board::Board ReadFEN(std::string_view fen) {
     board::FenResult r = board::FromFEN(fen);
@@ -144,7 +145,8 @@ public:
         return lines;
     }
     // Waits until `count` lines starting with `prefix` have been written.
-    bool WaitForLines(std::string_view prefix, size_t count, std::chrono::milliseconds patience) const {
+    bool WaitForLines(std::string_view prefix, size_t count,
+                      std::chrono::milliseconds patience) const {
         const auto until = std::chrono::steady_clock::now() + patience;
         while (std::chrono::steady_clock::now() < until) {
             size_t seen = 0;

@@ -49,11 +49,17 @@ struct EstimateCase {
 
 TEST(IterationEstimate, UsesIterationsOfTheSameParity) {
     const EstimateCase cases[] = {
-        {"six iterations: the smaller growth rate of the two", {0.002f, 0.004f, 0.01f, 0.03f, 0.06f, 0.2f}, 0.15f},
-        {"never below the iteration two back", {0.002f, 0.004f, 0.01f, 0.03f, 0.011f, 0.2f}, 0.011f},
+        {"six iterations: the smaller growth rate of the two",
+         {0.002f, 0.004f, 0.01f, 0.03f, 0.06f, 0.2f},
+         0.15f},
+        {"never below the iteration two back",
+         {0.002f, 0.004f, 0.01f, 0.03f, 0.011f, 0.2f},
+         0.011f},
         {"four iterations", {0.01f, 0.01f, 0.03f, 0.02f}, 0.045f},
         {"four iterations without growth", {0.004f, 0.01f, 0.004f, 0.02f}, 0.0f},
-        {"six iterations not rising fall back to four", {0.01f, 0.5f, 0.005f, 0.6f, 0.02f, 0.7f}, 0.04f},
+        {"six iterations not rising fall back to four",
+         {0.01f, 0.5f, 0.005f, 0.6f, 0.02f, 0.7f},
+         0.04f},
         {"an iteration below 2 ms says nothing", {0.001f, 0.01f, 0.03f, 0.02f}, 0.0f},
         {"too few iterations", {0.1f, 0.2f, 0.4f}, 0.0f},
         {"none at all", {}, 0.0f},
@@ -66,7 +72,8 @@ TEST(IterationEstimate, UsesIterationsOfTheSameParity) {
 
 TEST(IterationEstimate, EndsTheSearchInTheWorkedExample) {
     // 130 ms of a 250 ms budget used: the next iteration (at least 150 ms) would overrun.
-    const float estimate = engine::NextIterationEstimate({0.002f, 0.004f, 0.01f, 0.03f, 0.06f, 0.2f});
+    const float estimate =
+        engine::NextIterationEstimate({0.002f, 0.004f, 0.01f, 0.03f, 0.06f, 0.2f});
     EXPECT_GT(130.0f, 250.0f - 1000.0f * estimate);
     EXPECT_LT(90.0f, 250.0f - 1000.0f * estimate);
 }

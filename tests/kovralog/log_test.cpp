@@ -77,9 +77,9 @@ TEST(DebugLog, PanicLeavesItsLineLastAndEndsWithFailure) {
             kovralog::DebugLog("before the panic");
             kovralog::Panic("hash inconsistency");
         },
-        // Zero is a normal exit with code 0, both as a POSIX wait status and as a Windows exit code.
-        [](int status) { return status != 0; },
-        "hash inconsistency");
+        // Zero is a normal exit with code 0, both as a POSIX wait status and as a Windows exit
+        // code.
+        [](int status) { return status != 0; }, "hash inconsistency");
     auto added = newFiles(before, logDir, "before the panic\n");
     ASSERT_EQ(added.size(), 1u);
     EXPECT_EQ(readAll(added[0]), "before the panic\nPANIC: hash inconsistency\n");

@@ -86,7 +86,8 @@ public:
         EXPECT_TRUE(process_.ReadUntil("Nodes searched:", 10s, &seen).has_value());
         for (const auto& l : seen) {
             size_t colon = l.find(": ");
-            if (colon >= 4 && colon <= 5 && l.rfind("Nodes", 0) != 0) v.legal.push_back(l.substr(0, colon));
+            if (colon >= 4 && colon <= 5 && l.rfind("Nodes", 0) != 0)
+                v.legal.push_back(l.substr(0, colon));
         }
         send("d");
         seen.clear();
@@ -229,10 +230,11 @@ TEST(Games, KovraPlaysCompleteLegalGamesOnTheClockAgainstStockfish) {
             total += r.usedMs;
             budget += r.budgetMs;
         }
-        std::printf("game %zu, KOVRA %s: %s after %zu plies; KOVRA used %.0f ms of %.0f ms budgeted "
-                    "over %zu moves, worst overrun %.0f ms\n  moves:%s\n",
-                    g + 1, kovraWhite ? "white" : "black", game.ending.c_str(), game.moves.size(),
-                    total, budget, game.ours.size(), worst, joined(game.moves).c_str());
+        std::printf(
+            "game %zu, KOVRA %s: %s after %zu plies; KOVRA used %.0f ms of %.0f ms budgeted "
+            "over %zu moves, worst overrun %.0f ms\n  moves:%s\n",
+            g + 1, kovraWhite ? "white" : "black", game.ending.c_str(), game.moves.size(), total,
+            budget, game.ours.size(), worst, joined(game.moves).c_str());
         std::fflush(stdout);
         if (testing::Test::HasFailure()) break;
     }

@@ -28,7 +28,7 @@ using namespace std::chrono_literals;
 const bool tablesReady = (board::InitLUTs(), board::Seed(1), board::InitKnightEvalLUT(), true);
 
 constexpr int GAMES = 30;
-constexpr int MAX_PLIES = 40;     // per game; a game also ends at mate, stalemate or a "(none)"
+constexpr int MAX_PLIES = 40;      // per game; a game also ends at mate, stalemate or a "(none)"
 constexpr int INFINITE_EVERY = 8;  // every eighth move of a game comes from "go infinite" + "stop"
 constexpr auto ANSWER_TIMEOUT = 20s;  // far above any budget used here, for slow sanitizer builds
 constexpr long ALLOWED_GROWTH_KIB = 8 * 1024;  // or a quarter, whichever is more
@@ -50,8 +50,10 @@ public:
     }
     ~SmallQuarantineForChildren() {
 #ifndef _WIN32
-        if (saved_) setenv("ASAN_OPTIONS", saved_->c_str(), 1);
-        else unsetenv("ASAN_OPTIONS");
+        if (saved_)
+            setenv("ASAN_OPTIONS", saved_->c_str(), 1);
+        else
+            unsetenv("ASAN_OPTIONS");
 #endif
     }
     SmallQuarantineForChildren(const SmallQuarantineForChildren&) = delete;
@@ -83,10 +85,14 @@ bool startsWith(const std::string& s, const std::string& prefix) {
 // The "go" lines of the session, in turn: fixed times and clocks whose budget is the minimum.
 std::string goLine(int ply) {
     switch (ply % 4) {
-        case 0: return "go movetime 50";
-        case 1: return "go wtime 3000 btime 3000 winc 100 binc 100";
-        case 2: return "go movetime 80";
-        default: return "go btime 2000 wtime 2000";
+        case 0:
+            return "go movetime 50";
+        case 1:
+            return "go wtime 3000 btime 3000 winc 100 binc 100";
+        case 2:
+            return "go movetime 80";
+        default:
+            return "go btime 2000 wtime 2000";
     }
 }
 
@@ -156,8 +162,9 @@ TEST(Soak, ManyGamesOneAnswerPerGoLevelMemoryCleanQuit) {
             const std::string position =
                 "position startpos" + (moves.empty() ? "" : " moves" + moves);
             const bool infinite = ply % INFINITE_EVERY == INFINITE_EVERY - 1;
-            auto answer = infinite ? session.search(position, "go infinite", 60ms + 40ms * (ply % 3))
-                                   : session.search(position, goLine(ply + game));
+            auto answer = infinite
+                              ? session.search(position, "go infinite", 60ms + 40ms * (ply % 3))
+                              : session.search(position, goLine(ply + game));
             ++goes;
             ASSERT_TRUE(answer) << "no bestmove for ply " << ply << " after" << moves;
             if (*answer == "(none)") break;  // a draw the engine sees, such as a repetition

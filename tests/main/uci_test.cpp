@@ -146,8 +146,8 @@ protected:
             ADD_FAILURE() << "no log found for " << marker;
             return "";
         }
-        const std::string head = banner + "UCI IN:  " + marker + "\npopping unknown token '" +
-                                 marker + "'\n\n";
+        const std::string head =
+            banner + "UCI IN:  " + marker + "\npopping unknown token '" + marker + "'\n\n";
         EXPECT_EQ(log->substr(0, head.size()), head);
         return log->substr(std::min(head.size(), log->size()));
     }
@@ -241,16 +241,19 @@ TEST_F(UciLog, PositionSetsUpStartposOrFenAndAppliesTheMoves) {
         {"position startpos moves", positionLog(startpos, start, {})},
         {"position startpos moves e2e4 e7e5", positionLog(startpos, start, {"e2e4", "e7e5"})},
         {"position startpos e2e4 e7e5", positionLog(startpos, start, {})},
-        {"position startpos moves e2e4 e2e4 e7e5", positionLog(startpos, start, {"e2e4", "e2e4", "e7e5"})},
+        {"position startpos moves e2e4 e2e4 e7e5",
+         positionLog(startpos, start, {"e2e4", "e2e4", "e7e5"})},
         {"position fen " + kiwipete, fenLog(kiwipete, {})},
         {"position fen " + kiwipete + " moves e1g1 a8d8", fenLog(kiwipete, {"e1g1", "a8d8"})},
         {"position fen nonsense moves e2e4", fenLog("nonsense", {"e2e4"})},
-        {"position fen 8/8/8/8/8/8/8/8 w - - 0 1 moves a1a2", fenLog("8/8/8/8/8/8/8/8 w - - 0 1", {"a1a2"})},
+        {"position fen 8/8/8/8/8/8/8/8 w - - 0 1 moves a1a2",
+         fenLog("8/8/8/8/8/8/8/8 w - - 0 1", {"a1a2"})},
         // Without a blank after it, "moves" is part of the FEN text.
         {"position fen " + startFen + " moves", fenLog(startFen + " moves", {})},
         // "moves " at the very start does not count; inside a word it does.
         {"position fen moves e2e4", fenLog("moves e2e4", {})},
-        {"position fen " + startFen + "moves e2e4", fenLog(startFen.substr(0, startFen.size() - 1), {"e2e4"})},
+        {"position fen " + startFen + "moves e2e4",
+         fenLog(startFen.substr(0, startFen.size() - 1), {"e2e4"})},
         {"position", ""},
         {"position fen", ""},
         {"position xyz startpos", ""},

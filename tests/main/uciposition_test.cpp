@@ -30,10 +30,10 @@ const board::Board& reach(std::vector<board::Board>& boards, const std::string& 
 struct AnswerCase {
     std::string name;
     std::vector<std::string> commands;
-    std::string fen;                  // where the answer must be legal ...
-    std::vector<std::string> moves;   // ... after these moves
-    std::string exact;                // the one right answer, if there is one
-    bool quick;                       // answered by the book or a forced move, without a search
+    std::string fen;                 // where the answer must be legal ...
+    std::vector<std::string> moves;  // ... after these moves
+    std::string exact;               // the one right answer, if there is one
+    bool quick;                      // answered by the book or a forced move, without a search
 };
 
 TEST(UciPosition, TheAnswerToGoFitsThePositionSetUp) {
@@ -44,20 +44,40 @@ TEST(UciPosition, TheAnswerToGoFitsThePositionSetUp) {
         {"book at the start", {"position startpos", "go"}, START_FEN, {}, "", true},
         {"book reply to e4", {"position startpos moves e2e4", "go"}, START_FEN, {"e2e4"}, "", true},
         {"single legal move, clock nearly out",
-         {"position fen " + onlyMove, "go wtime 10 btime 10"}, onlyMove, {}, "h1g2", true},
-        {"fen with moves", {"position fen " + queenSide + " moves g2b2", "go"}, queenSide, {"g2b2"},
-         "a1b2", true},
+         {"position fen " + onlyMove, "go wtime 10 btime 10"},
+         onlyMove,
+         {},
+         "h1g2",
+         true},
+        {"fen with moves",
+         {"position fen " + queenSide + " moves g2b2", "go"},
+         queenSide,
+         {"g2b2"},
+         "a1b2",
+         true},
         {"an illegal move keeps the position before it",
-         {"position fen " + queenSide + " moves g2b2 b2b1 h8h7", "go"}, queenSide, {"g2b2"}, "a1b2",
+         {"position fen " + queenSide + " moves g2b2 b2b1 h8h7", "go"},
+         queenSide,
+         {"g2b2"},
+         "a1b2",
          true},
         {"a bad FEN falls back to the start and applies the moves",
-         {"position fen 8/8/8/8 w - - 0 1 moves e2e4 e7e5 g1f3", "go movetime 300"}, START_FEN,
-         {"e2e4", "e7e5", "g1f3"}, "", false},
+         {"position fen 8/8/8/8 w - - 0 1 moves e2e4 e7e5 g1f3", "go movetime 300"},
+         START_FEN,
+         {"e2e4", "e7e5", "g1f3"},
+         "",
+         false},
         {"a later position replaces an earlier one",
          {"position fen " + mateInOne, "position startpos moves d2d4", "go movetime 300"},
-         START_FEN, {"d2d4"}, "", true},
+         START_FEN,
+         {"d2d4"},
+         "",
+         true},
         {"a position line that sets up nothing keeps the last one",
-         {"position fen " + onlyMove, "position xyz", "position fen", "go"}, onlyMove, {}, "h1g2",
+         {"position fen " + onlyMove, "position xyz", "position fen", "go"},
+         onlyMove,
+         {},
+         "h1g2",
          true},
     };
     for (const auto& c : cases) {

@@ -16,7 +16,8 @@ namespace {
 using namespace ucitest;
 
 // Whether `move` is legal on the board that `moves` reach from `fen`.
-bool isLegal(const std::string& fen, const std::vector<std::string>& moves, const std::string& move) {
+bool isLegal(const std::string& fen, const std::vector<std::string>& moves,
+             const std::string& move) {
     std::vector<board::Board> boards{*board::FromFEN(fen).board};
     boards.reserve(moves.size() + 2);
     for (const auto& m : moves) {

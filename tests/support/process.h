@@ -13,9 +13,9 @@ namespace testsupport {
 using namespace std::chrono_literals;
 
 struct RunResult {
-    std::string out;   // everything written to standard output
-    std::string err;   // everything written to the error stream
-    int exitCode = -1; // exit status, or 128 + signal number
+    std::string out;    // everything written to standard output
+    std::string err;    // everything written to the error stream
+    int exitCode = -1;  // exit status, or 128 + signal number
     bool timedOut = false;
 };
 
@@ -40,7 +40,8 @@ public:
     // The next output line without its line feed, or nothing when the deadline passes first.
     std::optional<std::string> ReadLine(std::chrono::milliseconds timeout);
     // Reads lines until one starts with `prefix`; every line read is appended to `seen` if given.
-    std::optional<std::string> ReadUntil(const std::string& prefix, std::chrono::milliseconds timeout,
+    std::optional<std::string> ReadUntil(const std::string& prefix,
+                                         std::chrono::milliseconds timeout,
                                          std::vector<std::string>* seen = nullptr);
     // Waits for the child to end; its exit status, or nothing on timeout.
     std::optional<int> Wait(std::chrono::milliseconds timeout);
