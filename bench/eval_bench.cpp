@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "board/eval.h"
-#include "board/io.h"
+#include "board/fen.h"
 
 namespace {
 

@@ -17,8 +17,9 @@
 #include <vector>
 
 #include "board/eval.h"
-#include "board/io.h"
+#include "board/fen.h"
 #include "board/movegenerator.h"
+#include "board/movetext.h"
 #include "engine/abwalk.h"
 #include "engine/searchstate.h"
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "board/io.h"
+#include "board/fen.h"
 #include "board/movegenerator.h"
 #include "capture.h"
 #include "engine/modes.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "board/io.h"
+#include "board/fen.h"
 #include "board/movegenerator.h"
 #include "invariants.h"
 

@@ -6,11 +6,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "board/attackqueries.h"
 #include "board/eval.h"
 #include "board/hashing.h"
-#include "board/io.h"
 #include "board/movegenerator.h"
-#include "board/util.h"
+#include "board/movetext.h"
+#include "board/printout.h"
 #include "engine/book.h"
 
 namespace fuzzcheck {

@@ -7,8 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "board/io.h"
+#include "board/fen.h"
 #include "board/movegenerator.h"
+#include "board/movetext.h"
 #include "invariants.h"
 
 namespace {

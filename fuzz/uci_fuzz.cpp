@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "board/hashing.h"
-#include "board/io.h"
 #include "board/movegenerator.h"
+#include "board/movetext.h"
 #include "capture.h"
-#include "engine/commandline.h"
 #include "engine/position.h"
 #include "engine/protocol.h"
+#include "engine/ucilines.h"
 #include "invariants.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Attack queries: is a square attacked, and where does a king stand.
-#include "board/attacks.h"
+#include "board/attackqueries.h"
 
-#include "board/util.h"
+#include "board/attackwalk.h"
 #include "kovralog/log.h"
 
 namespace board {

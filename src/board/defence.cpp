@@ -1,6 +1,6 @@
 // Defence queries for the evaluation: does a piece of a colour cover a square.
-#include "board/attacks.h"
-#include "board/util.h"
+#include "board/attackqueries.h"
+#include "board/attackwalk.h"
 
 namespace board {
 

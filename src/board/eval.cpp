@@ -9,10 +9,10 @@
 #include <cmath>
 #include <utility>
 
+#include "board/attackqueries.h"
 #include "board/directions.h"
 #include "board/evalinternal.h"
 #include "board/hashkeys.h"
-#include "board/util.h"
 
 namespace board {
 

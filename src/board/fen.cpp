@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "board/attackqueries.h"
 #include "board/decimal.h"
+#include "board/fen.h"
 #include "board/hashing.h"
-#include "board/io.h"
-#include "board/util.h"
 #include "kovralog/log.h"
 
 namespace board {

@@ -2,8 +2,8 @@
 #include "board/movegenerator.h"
 
 #include "board/hashing.h"
-#include "board/io.h"
-#include "board/movegencore.h"
+#include "board/legalmovewalk.h"
+#include "board/movetext.h"
 
 namespace board {
 

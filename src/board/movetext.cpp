@@ -2,8 +2,8 @@
 #include <array>
 #include <string>
 
-#include "board/io.h"
 #include "board/movecode.h"
+#include "board/movetext.h"
 #include "kovralog/log.h"
 
 namespace board {

@@ -11,9 +11,9 @@
 #include <cstdio>
 
 #include "board/decimal.h"
+#include "board/fen.h"
 #include "board/hashing.h"
-#include "board/io.h"
-#include "board/movegencore.h"
+#include "board/legalmovewalk.h"
 #include "kovralog/log.h"
 
 namespace board {

@@ -7,7 +7,8 @@
 
 #include "board/eval.h"
 #include "board/hashing.h"
-#include "board/io.h"
+#include "board/movetext.h"
+#include "board/printout.h"
 
 namespace board {
 

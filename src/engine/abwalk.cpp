@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "board/attackqueries.h"
 #include "board/eval.h"
 #include "board/movegenerator.h"
-#include "board/util.h"
 #include "kovralog/log.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "board/io.h"
+#include "board/movetext.h"
 
 namespace engine {
 

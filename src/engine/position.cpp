@@ -3,10 +3,11 @@
 
 #include <string_view>
 
-#include "board/io.h"
+#include "board/fen.h"
+#include "board/printout.h"
 
 #include "board/movegenerator.h"
-#include "engine/commandline.h"
+#include "engine/ucilines.h"
 #include "kovralog/log.h"
 
 namespace engine {

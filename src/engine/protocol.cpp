@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/commandline.h"
 #include "engine/id.h"
 #include "engine/output.h"
 #include "engine/position.h"
 #include "engine/searchcontrol.h"
+#include "engine/ucilines.h"
 #include "kovralog/log.h"
 
 namespace engine {

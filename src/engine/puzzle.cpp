@@ -1,7 +1,7 @@
 // The checkmate-puzzle mode of the command line.
 #include <cstdio>
 
-#include "board/io.h"
+#include "board/fen.h"
 #include "engine/compute.h"
 
 namespace engine {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "board/eval.h"
-#include "board/io.h"
 #include "board/movegenerator.h"
+#include "board/movetext.h"
 #include "engine/infoline.h"
 #include "engine/output.h"
 #include "kovralog/log.h"

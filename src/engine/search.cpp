@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "board/io.h"
 #include "board/movegenerator.h"
+#include "board/movetext.h"
 #include "engine/abwalk.h"
 #include "engine/book.h"
 #include "engine/compute.h"

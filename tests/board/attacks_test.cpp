@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "board/io.h"
-#include "board/util.h"
+#include "board/attackqueries.h"
+#include "board/fen.h"
 #include "boards.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "board/eval.h"
 #include "board/evalinternal.h"
-#include "board/io.h"
+#include "board/fen.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <string_view>
 
+#include "board/fen.h"
 #include "board/hashing.h"
-#include "board/io.h"
 
 namespace {
 

@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "board/fen.h"
 #include "board/hashing.h"
-#include "board/io.h"
 #include "board/movegenerator.h"
+#include "board/movetext.h"
 #include "boards.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "board/io.h"
 #include "board/movecode.h"
+#include "board/movetext.h"
 
 namespace {
 

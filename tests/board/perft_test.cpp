@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "board/attackqueries.h"
+#include "board/fen.h"
 #include "board/hashing.h"
-#include "board/io.h"
-#include "board/movegencore.h"
+#include "board/legalmovewalk.h"
 #include "board/movegenerator.h"
-#include "board/util.h"
 #include "boards.h"
 
 namespace {

@@ -6,9 +6,10 @@
 #include <string>
 
 #include "board/eval.h"
+#include "board/fen.h"
 #include "board/hashing.h"
-#include "board/io.h"
 #include "board/movegenerator.h"
+#include "board/printout.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "board/eval.h"
 #include "board/movegenerator.h"
+#include "board/movetext.h"
 #include "engine/abwalk.h"
 #include "engine/infoline.h"
 #include "engine/searchstate.h"

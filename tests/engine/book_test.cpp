@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "board/io.h"
+#include "board/fen.h"
 #include "board/movegenerator.h"
 #include "engine/book.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "board/io.h"
+#include "board/fen.h"
 #include "board/movegenerator.h"
 #include "engine/position.h"
 

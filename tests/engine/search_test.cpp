@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "board/eval.h"
+#include "board/movetext.h"
 #include "engine/compute.h"
 #include "engine/quickanswer.h"
 #include "engine/searchstate.h"

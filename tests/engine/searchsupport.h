@@ -25,7 +25,7 @@
 #endif
 
 #include "board/eval.h"
-#include "board/io.h"
+#include "board/fen.h"
 #include "board/movegenerator.h"
 #include "engine/abwalk.h"
 #include "engine/searchstate.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "board/eval.h"
-#include "board/io.h"
+#include "board/fen.h"
 #include "board/movegenerator.h"
 #include "support/process.h"
 

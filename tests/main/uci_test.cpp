@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "board/eval.h"
-#include "board/io.h"
+#include "board/fen.h"
 #include "board/movegenerator.h"
+#include "board/printout.h"
 #include "support/logfile.h"
 #include "support/process.h"
 

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "board/io.h"
+#include "board/fen.h"
 #include "board/movegenerator.h"
 #include "support/logfile.h"
 #include "ucisession.h"

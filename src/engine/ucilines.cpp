@@ -1,6 +1,6 @@
 // The GUI's lines arrive as raw bytes: possibly with Windows line ends, tabs,
 // stray Unicode spaces or binary junk. This file turns them into plain words.
-#include "engine/commandline.h"
+#include "engine/ucilines.h"
 
 #include <array>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/commandline.h"
+#include "engine/ucilines.h"
 
 namespace {
 

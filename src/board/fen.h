@@ -1,19 +1,12 @@
-// Text in and out of the board: move text, FEN and the diagnostic printout.
+// The FEN reader and the starting position: the only way a position enters the engine.
 #pragma once
 
-#include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "board/board.h"
 
 namespace board {
-
-// Long algebraic text ("e2e4", "e7e8q"); "(none)" for NaMInt.
-std::string MoveToString(uint16_t move);
-// Checks the form only; unreadable text gives NaMInt and a debug-log line.
-uint16_t StringToMove(std::string_view move);
 
 // The two errors the FEN reader returns; callers print their text.
 inline constexpr std::string_view FEN_PARSE_ERROR = "FEN parse error";
@@ -25,8 +18,5 @@ struct FenResult {
 };
 FenResult FromFEN(std::string_view fen);
 Board FromStartingPosition();
-
-// Multi-line diagnostic view; "nil board\n" for a null pointer.
-std::string ToString(const Board* brd);
 
 }  // namespace board

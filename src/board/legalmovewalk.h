@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "board/attacks.h"
+#include "board/attackwalk.h"
 #include "board/board.h"
 #include "board/directions.h"
 #include "board/movecode.h"
