@@ -14,7 +14,7 @@
 #include "board/fen.h"
 #include "board/movegenerator.h"
 #include "capture.h"
-#include "engine/modes.h"
+#include "entry/modes.h"
 #include "invariants.h"
 
 namespace {
@@ -127,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string out;
     {
         fuzzcheck::StdoutCapture capture;
-        engine::RunSelectedMode(args);
+        entry::RunSelectedMode(args);
         out = capture.Text();
     }
     if (prefixOnly)

@@ -1,19 +1,17 @@
-// The perft self-test: counts per ply, optional hash verification, and its command line.
+// The perft self-test: counts per ply, with optional hash verification.
 #include "board/perft.h"
 
 #include <bit>
-#include <chrono>
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #endif
-#include <cstdio>
 
-#include "board/decimal.h"
-#include "board/fen.h"
 #include "board/hashing.h"
 #include "board/legalmovewalk.h"
+#include "board/movegenerator.h"
 #include "kovralog/log.h"
 
 namespace board {
@@ -63,58 +61,15 @@ uint64_t childPieceHash(const Board& parent, uint64_t parentPieceHash, const Boa
     return h;
 }
 
-}  // namespace
-
-void PerftCommand(std::span<const std::string_view> args) {
-    // 1. The depth is checked before the flag, so a line with both wrong names the depth.
-    const auto depth = args.size() >= 2 ? readDecimal(args[1]) : std::nullopt;
-    if (!depth || *depth < 0 || *depth > MAX_PERFT_DEPTH) {
-        std::printf("invalid depth (expected int between 0 and 20)\n");
-        return;
-    }
-    // 2. A fifth word must be the flag itself, nothing longer or shorter.
-    const bool vh = args.size() == 3;
-    if (vh && args[2] != "-vh") {
-        std::printf("invalid flag (expected is none or '-vh')\n");
-        return;
-    }
-    std::printf("testing PERFT%s\n", vh ? " and verifying incrementally computed hashes" : "");
-    TestPosition(args[0], int(*depth), vh);
-}
-
-void TestPosition(std::string_view fen, int maxDepth, bool vh) {
-    const auto start = std::chrono::steady_clock::now();
-    const FenResult read = FromFEN(fen);
-    if (!read.board) {
-        std::printf("%.*s", int(read.error.size()), read.error.data());
-        std::fflush(stdout);
-        return;
-    }
-    const uint64_t total = perft(*read.board, maxDepth, vh);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("test perft: traversed %llu nodes in %.3f s (%.0f nodes/s)\n",
-                static_cast<unsigned long long>(total), seconds, double(total) / seconds);
-    std::fflush(stdout);
-}
-
-uint64_t perft(const Board& b, int maxDepth, bool vh) {
-    PerftCounters counters;
-    counters.perCount.assign(size_t(maxDepth) + 1, 0);
-    counters.perCount[0] = 1;
-    // One list per ply, made once: about 40 KB each.
-    counters.lists.resize(size_t(maxDepth));
-    counters.pieceHashes.assign(size_t(maxDepth) + 1, 0);
-    counters.pieceHashes[0] = ComputeHash(b) ^ stateKeys(b);
-    if (maxDepth >= 1) perftRecursion(b, 0, maxDepth, counters, vh);
-    uint64_t total = 0;
-    for (int i = 0; i <= maxDepth; ++i) {
-        std::printf("test perft: PERFT(%d) = %llu\n", i,
-                    static_cast<unsigned long long>(counters.perCount[size_t(i)]));
-        total += counters.perCount[size_t(i)];
-    }
-    return total;
-}
+// What one walk shares: a counter per ply and a successor list per ply, reused
+// by every node of that ply so that the walk allocates nothing per node. With
+// verification, `pieceHashes[ply]` is the piece part of the from-scratch hash of
+// the board being expanded at that ply.
+struct PerftCounters {
+    std::vector<uint64_t> perCount;
+    std::vector<BoardList> lists;
+    std::vector<uint64_t> pieceHashes;
+};
 
 void perftRecursion(const Board& b, int depth, int maxDepth, PerftCounters& perft, bool vh) {
     // Without verification the last ply is only counted: its boards would be
@@ -136,6 +91,20 @@ void perftRecursion(const Board& b, int depth, int maxDepth, PerftCounters& perf
         if (depth + 1 < maxDepth) perftRecursion(next, depth + 1, maxDepth, perft, vh);
     }
     perft.perCount[size_t(depth) + 1] += uint64_t(successors.size());
+}
+
+}  // namespace
+
+std::vector<uint64_t> perft(const Board& b, int maxDepth, bool vh) {
+    PerftCounters counters;
+    counters.perCount.assign(size_t(maxDepth) + 1, 0);
+    counters.perCount[0] = 1;
+    // One list per ply, made once: about 40 KB each.
+    counters.lists.resize(size_t(maxDepth));
+    counters.pieceHashes.assign(size_t(maxDepth) + 1, 0);
+    counters.pieceHashes[0] = ComputeHash(b) ^ stateKeys(b);
+    if (maxDepth >= 1) perftRecursion(b, 0, maxDepth, counters, vh);
+    return counters.perCount;
 }
 
 }  // namespace board

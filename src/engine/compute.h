@@ -24,8 +24,8 @@ void Search(CommandQueue& uciChan, const board::Board& brd, float wtime, float b
 // Deepens without a clock until "stop" (or, as a checkmate puzzle, until a mate score).
 void InfiniteSearch(CommandQueue& uciChan, const board::Board& brd, bool checkmatePuzzle);
 
-// The "checkmate" "fen" FEN mode of the command line: deepens on the position until
-// a mate score turns up, then prints its lines; an unreadable FEN gets a message.
-void CheckmatePuzzle(std::string_view fen);
+// The checkmate puzzle: deepens on the position until a mate score turns up, then
+// prints its lines. `brd` must stay alive until it returns.
+void CheckmatePuzzle(const board::Board& brd);
 
 }  // namespace engine

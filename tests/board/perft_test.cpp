@@ -11,6 +11,7 @@
 #include "board/hashing.h"
 #include "board/legalmovewalk.h"
 #include "board/movegenerator.h"
+#include "board/perft.h"
 #include "boards.h"
 
 namespace {
@@ -78,6 +79,30 @@ TEST(Perft, QuickSuiteMatchesAtEveryDepth) {
         EXPECT_EQ(check.badCounts, 0u);
         EXPECT_EQ(check.badParents, 0u);
         EXPECT_EQ(check.badCheckKinds, 0u);
+    }
+}
+
+struct PerftCase {
+    const char* fen;
+    std::vector<uint64_t> perPly;  // root first
+};
+
+// The counts come back ply by ply, root included; with hash verification they are the same.
+TEST(Perft, ReturnsTheCountOfEveryPly) {
+    const PerftCase cases[] = {
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", {1, 20, 400, 8902}},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", {1}},
+        {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", {1, 48, 2039}},
+        {"R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1", {1, 0}},
+        {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", {1, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fen);
+        const board::FenResult r = board::FromFEN(c.fen);
+        ASSERT_TRUE(r.board) << r.error;
+        const int depth = int(c.perPly.size()) - 1;
+        EXPECT_EQ(board::perft(*r.board, depth, false), c.perPly);
+        EXPECT_EQ(board::perft(*r.board, depth, true), c.perPly);
     }
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace engine {
+namespace entry {
 
 // "KOVRA v.<version> by <author>": the first line of the output and of the debug log.
 std::string GetKOVRABanner();
@@ -16,4 +16,4 @@ std::string GetKOVRABanner();
 // tables must be filled first.
 void RunSelectedMode(std::span<const std::string_view> args);
 
-}  // namespace engine
+}  // namespace entry

@@ -4,8 +4,8 @@
 
 #include "board/eval.h"
 #include "board/movegenerator.h"
-#include "engine/modes.h"
 #include "engine/platform.h"
+#include "entry/modes.h"
 #include "kovralog/log.h"
 
 int main(int argc, char** argv) {
@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
 
     // 1. The banner is the first line of the debug log, before any argument is read.
-    kovralog::DebugLog(engine::GetKOVRABanner());
+    kovralog::DebugLog(entry::GetKOVRABanner());
 
     // 2. The start-up tables are filled before any mode runs and before a second thread exists.
     board::InitLUTs();
@@ -21,6 +21,6 @@ int main(int argc, char** argv) {
     board::InitKnightEvalLUT();
 
     // 3. The version query, or the banner and the mode the arguments select.
-    engine::RunSelectedMode(args);
+    entry::RunSelectedMode(args);
     return 0;
 }

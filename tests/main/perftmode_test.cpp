@@ -50,7 +50,7 @@ struct CountCase {
     std::vector<uint64_t> counts;
 };
 
-TEST(PerftCommand, PrintsOneLinePerPlyAndTheTotal) {
+TEST(PerftMode, PrintsOneLinePerPlyAndTheTotal) {
     const CountCase cases[] = {
         {{startFen, "3"}, {1, 20, 400, 8902}},
         {{startFen, "+3"}, {1, 20, 400, 8902}},
@@ -71,7 +71,7 @@ TEST(PerftCommand, PrintsOneLinePerPlyAndTheTotal) {
     }
 }
 
-TEST(PerftCommand, HashVerificationGivesTheSameLines) {
+TEST(PerftMode, HashVerificationGivesTheSameLines) {
     const std::vector<std::string> fens = {
         "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
         "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
@@ -105,7 +105,7 @@ struct MessageCase {
     std::string message;  // what follows the banner
 };
 
-TEST(PerftCommand, RejectsDepthThenFlagAndReadsTheFenItself) {
+TEST(PerftMode, RejectsDepthThenFlagAndReadsTheFenItself) {
     const MessageCase cases[] = {
         {{startFen, "21"}, badDepth},
         {{startFen, "-1"}, badDepth},
