@@ -20,15 +20,7 @@ uint64_t ComputeHash(const Board& brd) {
         h2 ^= pieceKey(row[4], sq + 4) ^ pieceKey(row[5], sq + 5) ^ pieceKey(row[6], sq + 6) ^
               pieceKey(row[7], sq + 7);
     }
-    h ^= h2;
-    if (brd.enPassantTargetRank != -1 && brd.enPassantTargetFile != -1)
-        h ^= hashep[brd.enPassantTargetRank * 8 + brd.enPassantTargetFile];
-    if (brd.castlingRights & WQS) h ^= hashWQS;
-    if (brd.castlingRights & WKS) h ^= hashWKS;
-    if (brd.castlingRights & BQS) h ^= hashBQS;
-    if (brd.castlingRights & BKS) h ^= hashBKS;
-    h ^= brd.toMove == BLACK ? hashBLACK : hashWHITE;
-    return h;
+    return h ^ h2 ^ stateKeys(brd);
 }
 
 }  // namespace board

@@ -10,6 +10,14 @@ namespace board {
 
 uint64_t ComputeHash(const Board& brd);
 
+// The keys of a board's hash that do not depend on its pieces: side to move,
+// en-passant target and castling rights.
+inline uint64_t stateKeys(const Board& brd) {
+    return (brd.toMove == BLACK ? hashBLACK : hashWHITE) ^
+           epKey(brd.enPassantTargetRank, brd.enPassantTargetFile) ^
+           hashCastling[brd.castlingRights & ALL_CASTLING_RIGHTS];
+}
+
 // The update operations change only `hash`; the caller changes the board itself
 // afterwards (they read the square, target or rights as they are before the change).
 inline void RemovePieceFromHash(Board& brd, int rank, int file) {
@@ -24,17 +32,11 @@ inline void AddPieceToHash(Board& brd, int rank, int file, uint8_t piece) {
 inline void ToggleSideInHash(Board& brd) { brd.hash ^= hashWHITE ^ hashBLACK; }
 
 inline void UpdateEPInHash(Board& brd, int rank, int file) {
-    if (brd.enPassantTargetRank != -1 && brd.enPassantTargetFile != -1)
-        brd.hash ^= hashep[brd.enPassantTargetRank * 8 + brd.enPassantTargetFile];
-    if (rank != -1 && file != -1) brd.hash ^= hashep[rank * 8 + file];
+    brd.hash ^= epKey(brd.enPassantTargetRank, brd.enPassantTargetFile) ^ epKey(rank, file);
 }
 
 inline void RemoveCastlingRightFromHash(Board& brd, CastlingRightType right) {
-    CastlingRightType held = right & brd.castlingRights;
-    if (held & WQS) brd.hash ^= hashWQS;
-    if (held & WKS) brd.hash ^= hashWKS;
-    if (held & BQS) brd.hash ^= hashBQS;
-    if (held & BKS) brd.hash ^= hashBKS;
+    brd.hash ^= hashCastling[right & brd.castlingRights & ALL_CASTLING_RIGHTS];
 }
 
 }  // namespace board

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "board/board.h"
+
 namespace board {
 
 namespace hashkeys {
@@ -73,6 +75,28 @@ inline constexpr uint64_t hashBQS = 0x34713ee2a59146c7ULL;
 inline constexpr uint64_t hashBKS = 0x28418142657f2e8cULL;
 inline constexpr uint64_t hashWHITE = 0xac85ca8623f1ff2cULL;
 inline constexpr uint64_t hashBLACK = 0x67cf61068a33a0b6ULL;
+
+// The keys of every set of castling rights, indexed by the set: the hash of a
+// board holds the entry of its rights, and losing rights XORs out the entry of
+// the ones lost, so no caller tests the four rights one by one.
+constexpr std::array<uint64_t, 16> makeCastlingKeys() {
+    std::array<uint64_t, 16> keys{};
+    for (int rights = 0; rights < 16; ++rights) {
+        if (rights & WQS) keys[rights] ^= hashWQS;
+        if (rights & WKS) keys[rights] ^= hashWKS;
+        if (rights & BQS) keys[rights] ^= hashBQS;
+        if (rights & BKS) keys[rights] ^= hashBKS;
+    }
+    return keys;
+}
+inline constexpr std::array<uint64_t, 16> hashCastling = makeCastlingKeys();
+inline constexpr CastlingRightType ALL_CASTLING_RIGHTS = WQS | WKS | BQS | BKS;
+static_assert(hashCastling[ALL_CASTLING_RIGHTS] == (hashWQS ^ hashWKS ^ hashBQS ^ hashBKS));
+
+// The en-passant key of a target square, 0 for no target (rank or file -1).
+constexpr uint64_t epKey(int rank, int file) {
+    return rank != -1 && file != -1 ? hashep[std::size_t(rank * 8 + file)] : 0;
+}
 
 namespace hashkeys {
 // The key of every byte on every square, 0 for bytes that are no piece: the hash

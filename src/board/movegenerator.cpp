@@ -83,14 +83,8 @@ struct BoardBuilder {
             if (ng[56] != 'r') lost |= BQS;
             if (ng[63] != 'r') lost |= BKS;
         }
-        const CastlingRightType held = lost & nb.castlingRights;
-        if (held) {
-            if (held & WQS) hash ^= hashWQS;
-            if (held & WKS) hash ^= hashWKS;
-            if (held & BQS) hash ^= hashBQS;
-            if (held & BKS) hash ^= hashBKS;
-            nb.castlingRights &= CastlingRightType(~lost);
-        }
+        hash ^= hashCastling[lost & nb.castlingRights];
+        nb.castlingRights &= CastlingRightType(~lost);
         nb.parent = &parent;
         nb.toMove = side == WHITE ? BLACK : WHITE;
         nb.hash = hash ^ sideKeys;
@@ -102,11 +96,8 @@ struct BoardBuilder {
     }
 
     uint64_t epHashChange(int newEpSq) const {
-        uint64_t h = 0;
-        if (parent.enPassantTargetRank != -1 && parent.enPassantTargetFile != -1)
-            h ^= hashep[parent.enPassantTargetRank * 8 + parent.enPassantTargetFile];
-        if (newEpSq >= 0) h ^= hashep[newEpSq];
-        return h;
+        const uint64_t h = epKey(parent.enPassantTargetRank, parent.enPassantTargetFile);
+        return newEpSq >= 0 ? h ^ hashep[newEpSq] : h;
     }
 
     [[gnu::always_inline]] void add(const Candidate& c) {

@@ -18,18 +18,6 @@ namespace board {
 
 namespace {
 
-// The keys of a board's hash that do not depend on its pieces.
-uint64_t stateKeys(const Board& b) {
-    uint64_t h = b.toMove == BLACK ? hashBLACK : hashWHITE;
-    if (b.enPassantTargetRank != -1 && b.enPassantTargetFile != -1)
-        h ^= hashep[b.enPassantTargetRank * 8 + b.enPassantTargetFile];
-    if (b.castlingRights & WQS) h ^= hashWQS;
-    if (b.castlingRights & WKS) h ^= hashWKS;
-    if (b.castlingRights & BQS) h ^= hashBQS;
-    if (b.castlingRights & BKS) h ^= hashBKS;
-    return h;
-}
-
 // One bit per square whose byte differs between the two grids.
 uint64_t differingSquares(const uint8_t* a, const uint8_t* b) {
 #if defined(__SSE2__) || defined(_M_X64)

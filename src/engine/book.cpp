@@ -73,8 +73,8 @@ constexpr uint64_t bookPositionHash(std::string_view placement, board::SideType 
             ++file;
         }
     }
-    if (epSquare != "-") h ^= board::hashep[(epSquare[1] - '1') * 8 + (epSquare[0] - 'a')];
-    h ^= board::hashWQS ^ board::hashWKS ^ board::hashBQS ^ board::hashBKS;
+    if (epSquare != "-") h ^= board::epKey(epSquare[1] - '1', epSquare[0] - 'a');
+    h ^= board::hashCastling[board::ALL_CASTLING_RIGHTS];
     h ^= toMove == board::BLACK ? board::hashBLACK : board::hashWHITE;
     return h;
 }
