@@ -1,15 +1,6 @@
 # What `cmake --install` puts where, and the release packages CPack makes from it:
 # a .deb for Linux, a .zip for Windows.
 
-# The package version is the engine's own version text, read from the one place it is
-# written, so the two can never disagree ("20250709_1400" becomes 20250709.1400).
-file(STRINGS ${PROJECT_SOURCE_DIR}/src/engine/id.cpp kovraVersionLine
-     REGEX "versionText = \"[0-9]+_[0-9]+\"")
-if(NOT kovraVersionLine MATCHES "\"([0-9]+)_([0-9]+)\"")
-    message(FATAL_ERROR "cannot find the version text in src/engine/id.cpp")
-endif()
-set(KOVRA_PACKAGE_VERSION "${CMAKE_MATCH_1}.${CMAKE_MATCH_2}")
-
 if(WIN32)
     # A zip a user unpacks anywhere: the executable at the top, with texts Notepad opens.
     set(KOVRA_INSTALL_BINDIR .)
@@ -22,7 +13,7 @@ else()
 endif()
 
 set(CPACK_PACKAGE_NAME kovra)
-set(CPACK_PACKAGE_VERSION ${KOVRA_PACKAGE_VERSION})
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Quellmar and the KOVRA developers")
 set(CPACK_PACKAGE_CONTACT "Quellmar and the KOVRA developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "chess engine for the UCI protocol")

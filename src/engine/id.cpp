@@ -3,8 +3,12 @@
 
 namespace engine {
 
+#ifndef KOVRA_VERSION_TEXT
+#error "KOVRA_VERSION_TEXT is set by the build from the project's version"
+#endif
+
 namespace {
-constexpr const char* versionText = "20250709_1400";
+constexpr const char* versionText = KOVRA_VERSION_TEXT;
 constexpr const char* authorText = "Quellmar";
 
 #define KOVRA_STRINGIFY2(x) #x
