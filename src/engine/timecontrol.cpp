@@ -15,26 +15,51 @@ constexpr float moveTimeMarginShare = 0.05f;
 constexpr float moveTimeMarginMaxMS = 1000.0f;
 constexpr float minBudgetMS = 100.0f;
 constexpr float maxBudgetMS = 60000.0f;
+// What a move on the clock may cost at most, the floor included: a sixteenth of the clock plus
+// the increment, and never more than half of the clock, since the increment is credited only
+// after the move. From that the engine's own overhead is taken off (the poll that notices the
+// budget is spent, thread start-up, writing "bestmove", the GUI's pipe: 5 to 15 ms a move on a
+// loaded machine, at worst 50), so a whole move stays within the share and each leaves at least
+// 15/16 of clock plus increment. With an increment the clock settles near 15 increments plus
+// 16 times what the overhead leaves of the margin (200 to 400 ms at 1 s + 10 ms); without one
+// it shrinks by a sixteenth a move down to 16 times the margin, then by the overhead alone.
+// On larger clocks the share lies above the budget and changes nothing.
+constexpr float affordableShare = 1.0f / 16.0f;
+constexpr float clockShareMax = 0.5f;
+constexpr float answerOverheadMS = 20.0f;
+// The driver looks at the clock as it starts the walk and then only after its 2 ms poll, so a
+// budget under that costs no more than none, and gives a quick first iteration the chance to
+// answer instead of the first legal move.
+constexpr float minAffordableMS = 1.0f;
 // Iterations shorter than this say more about the clock than about the tree.
 constexpr float minTimedDuration = 0.002f;
 // Iteration n+2 takes at least half of what the recent growth rate predicts.
 constexpr float growthDamping = 0.5f;
 
+// Written as two tests rather than std::clamp so that a NaN budget lands on the floor.
+float clampBudget(float budget) {
+    if (!(budget >= minBudgetMS)) budget = minBudgetMS;
+    if (budget > maxBudgetMS) budget = maxBudgetMS;
+    return budget;
+}
+
 }  // namespace
 
 float MaxMoveTimeMS(board::SideType toMove, float wtime, float btime, float winc, float binc,
                     float movetime) {
-    float budget;
     if (movetime != 0.0f) {
-        budget = movetime - std::min(moveTimeMarginShare * movetime, moveTimeMarginMaxMS);
-    } else if (toMove == board::WHITE) {
-        budget = (wtime + movesToGo * winc - clockReserveMS) / movesToGo;
-    } else {
-        budget = (btime + movesToGo * binc - clockReserveMS) / movesToGo;
+        // The GUI's explicit request: the clock does not cap it.
+        return clampBudget(movetime -
+                           std::min(moveTimeMarginShare * movetime, moveTimeMarginMaxMS));
     }
-    // Written as two tests rather than std::clamp so that a NaN budget lands on the floor.
-    if (!(budget >= minBudgetMS)) budget = minBudgetMS;
-    if (budget > maxBudgetMS) budget = maxBudgetMS;
+    const float clock = toMove == board::WHITE ? wtime : btime;
+    const float increment = toMove == board::WHITE ? winc : binc;
+    const float budget = clampBudget((clock + movesToGo * increment - clockReserveMS) / movesToGo);
+    // A NaN share leaves the budget alone: an unusable clock is the floor's to absorb.
+    float affordable = affordableShare * (clock + increment);
+    if (!(affordable <= clockShareMax * clock)) affordable = clockShareMax * clock;
+    affordable -= answerOverheadMS;
+    if (affordable < budget) return std::max(affordable, minAffordableMS);
     return budget;
 }
 

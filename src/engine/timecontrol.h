@@ -8,7 +8,9 @@
 namespace engine {
 
 // The budget in milliseconds for the side to move: a share of its clock plus its
-// increments, or the fixed move time less a safety margin; always within the clamp.
+// increments, or the fixed move time less a safety margin; always within the clamp. On a
+// short clock it is capped, below the clamp's floor if need be and down to 0, by what the
+// clock can afford; a fixed move time is not.
 float MaxMoveTimeMS(board::SideType toMove, float wtime, float btime, float winc, float binc,
                     float movetime);
 

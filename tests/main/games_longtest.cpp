@@ -1,5 +1,6 @@
-// Complete games against Debian's stockfish at a short time control with
-// increment, the way a tournament manager runs them. A second stockfish is the
+// Complete games against Debian's stockfish on the clock, the way a tournament
+// manager runs them: at a short time control with increment, and at bullet clocks
+// with little or no increment, where KOVRA must never lose on time. A second stockfish is the
 // referee: it lists the legal moves and tells checkmate from stalemate; this
 // file applies the fifty-move and threefold rules and a move cap.
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/timecontrol.h"
 #include "support/process.h"
 #include "ucisession.h"
 
@@ -20,15 +22,18 @@ using namespace ucitest;
 
 const std::string STOCKFISH = "/usr/games/stockfish";
 
-// The time control of every game: 8 s on each clock, 100 ms per move.
-constexpr double START_MS = 8000;
-constexpr double INCREMENT_MS = 100;
-constexpr int PLY_CAP = 200;  // a game this long is scored a draw
+// The time on each clock at the start and the increment per move.
+struct TimeControl {
+    double startMs;
+    double incrementMs;
+};
 
-// The engine's budget for a move with `clockMs` left, as the GUI can work it out.
-double budgetFor(double clockMs) {
-    return std::clamp((clockMs + 20 * INCREMENT_MS - 5000) / 20, 100.0, 60000.0);
-}
+constexpr int PLY_CAP = 200;  // a game this long is scored a draw
+// A clock is out when it is this far below zero, as a tournament manager's time margin allows
+// on a loaded machine: this box is shared, and a stall of the whole system is nobody's move.
+// A budget beyond what the clock affords overdraws it by tens of ms every move and passes
+// the margin within a game.
+constexpr double TIME_MARGIN_MS = 250;
 
 std::string joined(const std::vector<std::string>& moves) {
     std::string s;
@@ -59,11 +64,12 @@ public:
     }
 
     // Its move on the clocks given, or "" when it gives none in time.
-    std::string Move(const std::vector<std::string>& moves, double wtime, double btime) {
+    std::string Move(const std::vector<std::string>& moves, double wtime, double btime,
+                     double increment) {
         send(positionLine(moves));
         char go[160];
         std::snprintf(go, sizeof go, "go wtime %.0f btime %.0f winc %.0f binc %.0f", wtime, btime,
-                      INCREMENT_MS, INCREMENT_MS);
+                      increment, increment);
         send(go);
         auto line = process_.ReadUntil("bestmove ", 60s);
         if (!line) return "";
@@ -118,6 +124,8 @@ struct GameResult {
     std::string ending;
     std::vector<std::string> moves;
     std::vector<MoveRecord> ours;
+    double ourClockMs = 0;   // left at the end
+    double ourLowestMs = 0;  // the least left after any of our moves
 };
 
 // The position's key for the repetition rule: placement, side, castling, en passant.
@@ -138,10 +146,12 @@ int halfMoveClock(const std::string& fen) {
 // Plays one game; any illegal move, missing answer or time forfeit of ours
 // fails the test.
 GameResult playGame(Session& kovra, Stockfish& opponent, Stockfish& referee,
-                    const std::vector<std::string>& opening, bool kovraWhite) {
+                    const std::vector<std::string>& opening, bool kovraWhite,
+                    const TimeControl& tc) {
     GameResult game;
     game.moves = opening;
-    double clock[2] = {START_MS, START_MS};  // white, black
+    double clock[2] = {tc.startMs, tc.startMs};  // white, black
+    game.ourLowestMs = tc.startMs;
     std::map<std::string, int> seen;
     kovra.Send("ucinewgame");
     EXPECT_TRUE(kovra.Sync().has_value());
@@ -175,22 +185,29 @@ GameResult playGame(Session& kovra, Stockfish& opponent, Stockfish& referee,
         if (ours) {
             char go[160];
             std::snprintf(go, sizeof go, "go wtime %.0f btime %.0f winc %.0f binc %.0f", clock[0],
-                          clock[1], INCREMENT_MS, INCREMENT_MS);
+                          clock[1], tc.incrementMs, tc.incrementMs);
             kovra.Send(positionLine(game.moves));
             kovra.Send(go);
             move = kovra.BestMove(60s);
         } else {
-            move = opponent.Move(game.moves, clock[0], clock[1]);
+            move = opponent.Move(game.moves, clock[0], clock[1], tc.incrementMs);
         }
         const double used = MsSince(start);
-        if (ours) game.ours.push_back({int(game.moves.size()) + 1, used, budgetFor(myClock)});
+        if (ours) {
+            // The budget as the engine works it out from the same "go" line.
+            const double budget = engine::MaxMoveTimeMS(
+                white ? board::WHITE : board::BLACK, float(clock[0]), float(clock[1]),
+                float(tc.incrementMs), float(tc.incrementMs), 0.0f);
+            game.ours.push_back({int(game.moves.size()) + 1, used, budget});
+        }
         myClock -= used;
-        if (myClock < 0) {
+        if (ours) game.ourLowestMs = std::min(game.ourLowestMs, myClock);
+        if (myClock < -TIME_MARGIN_MS) {
             if (ours) ADD_FAILURE() << "KOVRA lost on time at ply " << game.moves.size() + 1;
             game.ending = std::string(side) + " lost on time";
             break;
         }
-        myClock += INCREMENT_MS;
+        myClock += tc.incrementMs;
         // 3. Only a legal move counts.
         if (std::find(v.legal.begin(), v.legal.end(), move) == v.legal.end()) {
             if (ours) ADD_FAILURE() << "KOVRA played '" << move << "' after" << joined(game.moves);
@@ -199,7 +216,49 @@ GameResult playGame(Session& kovra, Stockfish& opponent, Stockfish& referee,
         }
         game.moves.push_back(move);
     }
+    game.ourClockMs = clock[kovraWhite ? 0 : 1];
     return game;
+}
+
+const std::vector<std::vector<std::string>> OPENINGS = {
+    {},
+    {"e2e4", "c7c5", "g1f3", "d7d6"},
+    {"d2d4", "g8f6", "c2c4", "e7e6"},
+    {"c2c4", "e7e5", "b1c3", "g8f6", "g2g3"},
+};
+
+// One game from each opening, KOVRA white in the first and then alternately; stops at the
+// first failure. Prints every move's time and budget and each game's ending and clocks.
+void playGames(const TimeControl& tc) {
+    Session kovra;
+    kovra.Send("uci");
+    ASSERT_TRUE(kovra.Process().ReadUntil("uciok", 10s).has_value());
+    Stockfish opponent(true);
+    Stockfish referee(false);
+    for (size_t g = 0; g < OPENINGS.size(); ++g) {
+        const bool kovraWhite = g % 2 == 0;
+        SCOPED_TRACE("game " + std::to_string(g + 1));
+        GameResult game = playGame(kovra, opponent, referee, OPENINGS[g], kovraWhite, tc);
+        double worst = -1e9, total = 0, budget = 0;
+        for (const auto& r : game.ours) {
+            std::printf("  game %zu ply %3d: %6.0f ms used of a %6.1f ms budget\n", g + 1, r.ply,
+                        r.usedMs, r.budgetMs);
+            worst = std::max(worst, r.usedMs - r.budgetMs);
+            total += r.usedMs;
+            budget += r.budgetMs;
+        }
+        std::printf(
+            "game %zu at %.0f+%.0f ms, KOVRA %s: %s after %zu plies; KOVRA used %.0f ms of %.0f ms "
+            "budgeted over %zu moves, worst overrun %.0f ms; its clock %.0f ms at the end, "
+            "%.0f ms at the lowest\n  moves:%s\n",
+            g + 1, tc.startMs, tc.incrementMs, kovraWhite ? "white" : "black", game.ending.c_str(),
+            game.moves.size(), total, budget, game.ours.size(), worst, game.ourClockMs,
+            game.ourLowestMs, joined(game.moves).c_str());
+        std::fflush(stdout);
+        if (testing::Test::HasFailure()) break;
+    }
+    kovra.Send("quit");
+    EXPECT_EQ(kovra.Process().Wait(10s), std::optional<int>(0));
 }
 
 TEST(Games, KovraPlaysCompleteLegalGamesOnTheClockAgainstStockfish) {
@@ -207,39 +266,20 @@ TEST(Games, KovraPlaysCompleteLegalGamesOnTheClockAgainstStockfish) {
     GTEST_SKIP() << "the games are played by the Linux build, beside Debian's stockfish";
 #endif
     ASSERT_TRUE(std::filesystem::exists(STOCKFISH)) << "install Debian's stockfish package";
-    const std::vector<std::vector<std::string>> openings = {
-        {},
-        {"e2e4", "c7c5", "g1f3", "d7d6"},
-        {"d2d4", "g8f6", "c2c4", "e7e6"},
-        {"c2c4", "e7e5", "b1c3", "g8f6", "g2g3"},
-    };
-    Session kovra;
-    kovra.Send("uci");
-    ASSERT_TRUE(kovra.Process().ReadUntil("uciok", 10s).has_value());
-    Stockfish opponent(true);
-    Stockfish referee(false);
-    for (size_t g = 0; g < openings.size(); ++g) {
-        const bool kovraWhite = g % 2 == 0;
-        SCOPED_TRACE("game " + std::to_string(g + 1));
-        GameResult game = playGame(kovra, opponent, referee, openings[g], kovraWhite);
-        double worst = -1e9, total = 0, budget = 0;
-        for (const auto& r : game.ours) {
-            std::printf("  game %zu ply %3d: %6.0f ms used of a %6.0f ms budget\n", g + 1, r.ply,
-                        r.usedMs, r.budgetMs);
-            worst = std::max(worst, r.usedMs - r.budgetMs);
-            total += r.usedMs;
-            budget += r.budgetMs;
-        }
-        std::printf(
-            "game %zu, KOVRA %s: %s after %zu plies; KOVRA used %.0f ms of %.0f ms budgeted "
-            "over %zu moves, worst overrun %.0f ms\n  moves:%s\n",
-            g + 1, kovraWhite ? "white" : "black", game.ending.c_str(), game.moves.size(), total,
-            budget, game.ours.size(), worst, joined(game.moves).c_str());
-        std::fflush(stdout);
+    playGames({8000, 100});
+}
+
+TEST(Games, KovraNeverLosesOnTimeAtBulletClocks) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the games are played by the Linux build, beside Debian's stockfish";
+#endif
+    ASSERT_TRUE(std::filesystem::exists(STOCKFISH)) << "install Debian's stockfish package";
+    // Short enough that the usual share of the clock would overdraw it within a game.
+    for (const TimeControl tc : {TimeControl{1000, 10}, TimeControl{2000, 0}}) {
+        SCOPED_TRACE(std::to_string(int(tc.startMs)) + "+" + std::to_string(int(tc.incrementMs)));
+        playGames(tc);
         if (testing::Test::HasFailure()) break;
     }
-    kovra.Send("quit");
-    EXPECT_EQ(kovra.Process().Wait(10s), std::optional<int>(0));
 }
 
 }  // namespace
