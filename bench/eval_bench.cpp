@@ -1,29 +1,26 @@
 // The evaluation over the benchmark positions: one call per iteration, cycling through them.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "board/eval.h"
-#include "board/fen.h"
+#include "fixtures/boards.h"
+#include "fixtures/epd.h"
+#include "fixtures/startup.h"
 
 namespace {
 
 std::vector<board::Board> benchPositions() {
     std::vector<board::Board> boards;
-    std::ifstream epd(std::string(KOVRA_BENCH_DATA_DIR) + "/bench.epd");
-    for (std::string line; std::getline(epd, line);) {
-        board::FenResult r = board::FromFEN(line);
-        if (r.board) boards.push_back(*r.board);
-    }
+    for (const std::string& fen : fixtures::ReadEpdFens(KOVRA_BENCH_DATA_DIR "/bench.epd"))
+        boards.push_back(fixtures::ReadFEN(fen));
     return boards;
 }
 
 template <float (*evaluate)(const board::Board&)>
 void evaluateBenchPositions(benchmark::State& state) {
-    board::Seed(1);
-    board::InitKnightEvalLUT();
+    fixtures::FillStartUpTables();
     const std::vector<board::Board> boards = benchPositions();
     if (boards.empty()) {
         state.SkipWithError("no benchmark positions");

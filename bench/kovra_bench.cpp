@@ -11,7 +11,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +21,8 @@
 #include "board/movetext.h"
 #include "engine/abwalk.h"
 #include "engine/searchstate.h"
+#include "fixtures/epd.h"
+#include "fixtures/startup.h"
 
 namespace {
 
@@ -32,18 +33,6 @@ constexpr uint64_t benchSeed = 20250709;
 constexpr std::string_view defaultEpd = KOVRA_BENCH_DATA_DIR "/bench.epd";
 
 using Clock = std::chrono::steady_clock;
-
-// The FEN of each non-empty line, without any operations after a ';'.
-std::vector<std::string> readPositions(const std::string& path) {
-    std::vector<std::string> fens;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) {
-        line = line.substr(0, line.find(';'));
-        while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
-        if (!line.empty()) fens.push_back(line);
-    }
-    return fens;
-}
 
 }  // namespace
 
@@ -60,15 +49,13 @@ int main(int argc, char** argv) {
         }
     }
     const std::string epd = argc > 2 ? argv[2] : std::string(defaultEpd);
-    const std::vector<std::string> fens = readPositions(epd);
+    const std::vector<std::string> fens = fixtures::ReadEpdFens(epd);
     if (fens.empty()) {
         std::fprintf(stderr, "kovra-bench: no positions in %s\n", epd.c_str());
         return 2;
     }
 
-    board::InitLUTs();
-    board::Seed(benchSeed);
-    board::InitKnightEvalLUT();
+    fixtures::FillStartUpTables(benchSeed);
 
     uint64_t totalNodes = 0;
     double totalSeconds = 0.0;

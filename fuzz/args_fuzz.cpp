@@ -15,6 +15,7 @@
 #include "board/movegenerator.h"
 #include "capture.h"
 #include "entry/modes.h"
+#include "fixtures/startup.h"
 #include "invariants.h"
 
 namespace {
@@ -69,7 +70,7 @@ std::string perftLines(const board::Board& brd, int depth, bool vh) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzzcheck::InitEngineTables();
+    fixtures::FillStartUpTables();
     return 0;
 }
 

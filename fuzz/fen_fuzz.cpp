@@ -6,10 +6,11 @@
 
 #include "board/fen.h"
 #include "board/movegenerator.h"
+#include "fixtures/startup.h"
 #include "invariants.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzzcheck::InitEngineTables();
+    fixtures::FillStartUpTables();
     return 0;
 }
 

@@ -16,12 +16,6 @@
 
 namespace fuzzcheck {
 
-void InitEngineTables() {
-    board::InitLUTs();
-    board::Seed(1);
-    board::InitKnightEvalLUT();
-}
-
 void Fail(std::string_view what) {
     std::fprintf(stderr, "invariant broken: %.*s\n", int(what.size()), what.data());
     std::abort();

@@ -7,9 +7,6 @@
 
 namespace fuzzcheck {
 
-// The engine's start-up tables, in the entry's order, with a fixed noise seed.
-void InitEngineTables();
-
 // Prints `what` to the error stream and aborts, so the fuzzer keeps the input.
 [[noreturn]] void Fail(std::string_view what);
 

@@ -10,6 +10,7 @@
 #include "board/fen.h"
 #include "board/movegenerator.h"
 #include "board/movetext.h"
+#include "fixtures/startup.h"
 #include "invariants.h"
 
 namespace {
@@ -37,7 +38,7 @@ bool wellFormed(std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzzcheck::InitEngineTables();
+    fixtures::FillStartUpTables();
     for (size_t i = 0; i < positions.size(); ++i) boards[i] = *board::FromFEN(positions[i]).board;
     return 0;
 }

@@ -20,6 +20,7 @@
 #include "engine/position.h"
 #include "engine/protocol.h"
 #include "engine/ucilines.h"
+#include "fixtures/startup.h"
 #include "invariants.h"
 
 namespace {
@@ -116,7 +117,7 @@ bool knownLine(std::string_view line) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzzcheck::InitEngineTables();
+    fixtures::FillStartUpTables();
     return 0;
 }
 

@@ -1,13 +1,14 @@
 // Attack and defence queries, against hand-picked cases and an independent reference.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "board/attackqueries.h"
 #include "board/fen.h"
 #include "boards.h"
+#include "fixtures/boards.h"
+#include "fixtures/epd.h"
 
 namespace {
 
@@ -123,22 +124,12 @@ void markAttacks(const board::Board& b, int rank, int file, bool attacked[8][8])
     }
 }
 
-std::vector<std::string> perftQuickFens() {
-    std::ifstream in(KOVRA_TEST_DATA_DIR "/perft-quick.epd");
-    std::vector<std::string> fens;
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) fens.push_back(line.substr(0, line.find(" ;")));
-    return fens;
-}
-
 TEST(AttackQueries, AgreeWithTheAttackersViewOnEverySquare) {
-    const auto fens = perftQuickFens();
+    const auto fens = fixtures::ReadEpdFens(KOVRA_TEST_DATA_DIR "/perft-quick.epd");
     ASSERT_EQ(fens.size(), 53u);
     for (const auto& fen : fens) {
         SCOPED_TRACE(fen);
-        const board::FenResult r = board::FromFEN(fen);
-        ASSERT_TRUE(r.board) << r.error;
-        const board::Board& b = *r.board;
+        const board::Board b = fixtures::ReadFEN(fen);
         bool byWhite[8][8] = {}, byBlack[8][8] = {};
         for (int rank = 0; rank < 8; ++rank)
             for (int file = 0; file < 8; ++file) {

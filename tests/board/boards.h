@@ -6,11 +6,12 @@
 #include "board/board.h"
 #include "board/hashing.h"
 #include "board/movegenerator.h"
+#include "fixtures/startup.h"
 
 namespace testboards {
 
-// Every test program of this folder fills the generator's tables once, as the entry does.
-inline const bool lutsReady = (board::InitLUTs(), true);
+// Every test program of this folder fills the start-up tables once, as the entry does.
+inline const bool tablesReady = (fixtures::FillStartUpTables(), true);
 
 // Rank 8 first, "/" between ranks, digits for empty squares; other fields at their defaults.
 inline board::Board fromPlacement(std::string_view placement,

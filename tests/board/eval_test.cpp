@@ -3,14 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "board/eval.h"
 #include "board/evalinternal.h"
 #include "board/fen.h"
+#include "fixtures/boards.h"
+#include "fixtures/epd.h"
 
 namespace {
 
@@ -20,12 +20,6 @@ constexpr uint64_t fixedSeed = 0x5eed;
 constexpr float noiseAmplitude = 3;
 // What is left of float rounding once the replayed noise is taken off again.
 constexpr float replayTolerance = 1e-3f;
-
-std::optional<Board> readFEN(std::string_view fen) {
-    board::FenResult r = board::FromFEN(fen);
-    EXPECT_TRUE(r.board.has_value()) << fen << ": " << r.error;
-    return r.board;
-}
 
 // The evaluation with its noise taken off: the draw is replayed from the same seed.
 float withoutNoise(const Board& b) {
@@ -128,32 +122,29 @@ const EvalCase evalCases[] = {
 TEST_F(Evaluation, TermsHaveTheirWorkedValues) {
     for (const EvalCase& c : evalCases) {
         SCOPED_TRACE(std::string(c.name) + ": " + c.fen);
-        std::optional<Board> b = readFEN(c.fen);
-        ASSERT_TRUE(b);
-        b->lastMoveKind = c.lastMoveKind;
-        b->castlingDone = c.castlingDone;
+        Board b = fixtures::ReadFEN(c.fen);
+        b.lastMoveKind = c.lastMoveKind;
+        b.castlingDone = c.castlingDone;
         if (c.castlingRights != keepRights)
-            b->castlingRights = board::CastlingRightType(c.castlingRights);
-        EXPECT_NEAR(withoutNoise(*b), c.expected, replayTolerance);
+            b.castlingRights = board::CastlingRightType(c.castlingRights);
+        EXPECT_NEAR(withoutNoise(b), c.expected, replayTolerance);
     }
 }
 
 TEST_F(Evaluation, BareKingsAreExactlyZeroAndDrawNoNoise) {
-    std::optional<Board> b = readFEN("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
-    ASSERT_TRUE(b);
+    Board b = fixtures::ReadFEN("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
     board::Seed(fixedSeed);
     const float firstDraw = board::rndNext();
     board::Seed(fixedSeed);
-    EXPECT_EQ(board::GetEvaluation(*b), 0.0f);
+    EXPECT_EQ(board::GetEvaluation(b), 0.0f);
     EXPECT_EQ(board::rndNext(), firstDraw);
 }
 
 TEST_F(Evaluation, NoiseSpansMinusThreeToThreeAndRepeatsForASeed) {
-    std::optional<Board> b = readFEN("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
-    ASSERT_TRUE(b);
+    Board b = fixtures::ReadFEN("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
     board::Seed(fixedSeed);
     std::vector<float> values;
-    for (int i = 0; i < 20000; ++i) values.push_back(board::GetEvaluation(*b));
+    for (int i = 0; i < 20000; ++i) values.push_back(board::GetEvaluation(b));
     auto [lo, hi] = std::minmax_element(values.begin(), values.end());
     EXPECT_GE(*lo, -noiseAmplitude);
     EXPECT_LT(*hi, noiseAmplitude);
@@ -162,7 +153,7 @@ TEST_F(Evaluation, NoiseSpansMinusThreeToThreeAndRepeatsForASeed) {
     EXPECT_GT(*hi, 2.9f);
 
     board::Seed(fixedSeed);
-    for (int i = 0; i < 100; ++i) ASSERT_EQ(board::GetEvaluation(*b), values[size_t(i)]);
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(board::GetEvaluation(b), values[size_t(i)]);
 }
 
 struct MaterialCase {
@@ -181,9 +172,8 @@ const MaterialCase materialCases[] = {
 TEST_F(Evaluation, MaterialOnlyCountsFlatValuesWithoutNoise) {
     for (const MaterialCase& c : materialCases) {
         SCOPED_TRACE(c.fen);
-        std::optional<Board> b = readFEN(c.fen);
-        ASSERT_TRUE(b);
-        EXPECT_EQ(board::GetMaterialOnlyEvaluation(*b), c.expected);
+        Board b = fixtures::ReadFEN(c.fen);
+        EXPECT_EQ(board::GetMaterialOnlyEvaluation(b), c.expected);
     }
 }
 
@@ -210,22 +200,17 @@ Board mirrored(const Board& b) {
 }
 
 TEST_F(Evaluation, SwappingColoursNegatesTheValue) {
-    std::ifstream epd(std::string(KOVRA_TEST_DATA_DIR) + "/bench.epd");
-    ASSERT_TRUE(epd);
-    std::vector<std::string> fens;
-    for (std::string line; std::getline(epd, line);)
-        if (!line.empty()) fens.push_back(line);
+    std::vector<std::string> fens = fixtures::ReadEpdFens(KOVRA_TEST_DATA_DIR "/bench.epd");
     for (const EvalCase& c : evalCases) fens.emplace_back(c.fen);
     ASSERT_GE(fens.size(), 30u);
     for (const std::string& fen : fens) {
         SCOPED_TRACE(fen);
-        std::optional<Board> b = readFEN(fen);
-        ASSERT_TRUE(b);
+        Board b = fixtures::ReadFEN(fen);
         for (board::LastMoveType kind : {board::MOVETYPE_UNKNOWN, board::MOVETYPE_CHECK}) {
-            b->lastMoveKind = kind;
-            EXPECT_NEAR(withoutNoise(mirrored(*b)), -withoutNoise(*b), replayTolerance);
-            EXPECT_EQ(board::GetMaterialOnlyEvaluation(mirrored(*b)),
-                      -board::GetMaterialOnlyEvaluation(*b));
+            b.lastMoveKind = kind;
+            EXPECT_NEAR(withoutNoise(mirrored(b)), -withoutNoise(b), replayTolerance);
+            EXPECT_EQ(board::GetMaterialOnlyEvaluation(mirrored(b)),
+                      -board::GetMaterialOnlyEvaluation(b));
         }
     }
 }

@@ -10,16 +10,11 @@
 #include "board/movegenerator.h"
 #include "board/movetext.h"
 #include "boards.h"
+#include "fixtures/boards.h"
 
 namespace {
 
 using board::Board;
-
-Board fromFen(std::string_view fen) {
-    board::FenResult r = board::FromFEN(fen);
-    EXPECT_TRUE(r.board) << fen << ": " << r.error;
-    return r.board.value_or(Board{});
-}
 
 // Successor lists are 40 KB: keep them off the test's stack.
 std::unique_ptr<board::BoardList> successorsOf(const Board& b) {
@@ -138,7 +133,7 @@ TEST(MoveGenerator, MovesOfOnePieceInOrder) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.fen) + ": " + std::string(c.why));
-        const auto list = successorsOf(fromFen(c.fen));
+        const auto list = successorsOf(fixtures::ReadFEN(c.fen));
         std::vector<std::string> got;
         for (const auto& m : texts(*list))
             if (m.substr(0, 2) == c.from) got.push_back(m);
@@ -178,7 +173,7 @@ TEST(MoveGenerator, KindsAndClocksOfSuccessors) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.fen) + " " + std::string(c.move));
-        const Board parent = fromFen(c.fen);
+        const Board parent = fixtures::ReadFEN(c.fen);
         const auto list = successorsOf(parent);
         const Board* b = find(*list, c.move);
         ASSERT_NE(b, nullptr);
@@ -189,7 +184,7 @@ TEST(MoveGenerator, KindsAndClocksOfSuccessors) {
 }
 
 TEST(MoveGenerator, EnPassantAfterTheDoublePushOnly) {
-    const Board before = fromFen("4k3/3p4/8/4P3/8/8/8/4K3 b - - 3 9");
+    const Board before = fixtures::ReadFEN("4k3/3p4/8/4P3/8/8/8/4K3 b - - 3 9");
     const auto pushed = board::ApplyMove(before, "d7d5");
     ASSERT_TRUE(pushed);
     const auto list = successorsOf(*pushed);
@@ -262,7 +257,7 @@ TEST(MoveGenerator, SpecialMovesOnlyWhenAllowed) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.fen) + " " + std::string(c.move) + ": " + std::string(c.why));
-        const auto list = successorsOf(fromFen(c.fen));
+        const auto list = successorsOf(fixtures::ReadFEN(c.fen));
         EXPECT_EQ(find(*list, c.move) != nullptr, c.generated);
     }
 }
@@ -274,7 +269,7 @@ TEST(MoveGenerator, NoCastlingFromMisplacedKingOrRookKeepsThePiecesCount) {
          {"4k3/8/8/8/8/8/8/R2K3R w KQ - 0 1", "4k3/8/8/8/8/8/8/R3K3 w KQ - 0 1",
           "r6r/3k4/8/8/8/8/8/4K3 b kq - 0 1"}) {
         SCOPED_TRACE(fen);
-        const Board parent = fromFen(fen);
+        const Board parent = fixtures::ReadFEN(fen);
         const auto list = successorsOf(parent);
         for (const Board& b : *list) {
             int kings = 0, rooks = 0, parentRooks = 0;
@@ -318,7 +313,7 @@ TEST(MoveGenerator, CastlingRightsAndDoneAfterMoves) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.fen) + " " + std::string(c.move));
-        const Board parent = fromFen(c.fen);
+        const Board parent = fixtures::ReadFEN(c.fen);
         const auto b = board::ApplyMove(parent, c.move);
         ASSERT_TRUE(b);
         EXPECT_EQ(b->castlingRights, c.rights);
@@ -328,7 +323,7 @@ TEST(MoveGenerator, CastlingRightsAndDoneAfterMoves) {
 }
 
 TEST(MoveGenerator, CastlingMovesKingAndRook) {
-    const Board parent = fromFen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 5 1");
+    const Board parent = fixtures::ReadFEN("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 5 1");
     const auto shortCastle = board::ApplyMove(parent, "e1g1");
     ASSERT_TRUE(shortCastle);
     EXPECT_EQ(shortCastle->grid[0][6], 'K');
@@ -354,14 +349,15 @@ TEST(MoveGenerator, MateAndStalemateGiveEmptyLists) {
          {"R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1", "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1",
           "8/8/8/8/8/p7/P1k5/K7 w - - 0 1"}) {
         SCOPED_TRACE(fen);
-        EXPECT_TRUE(successorsOf(fromFen(fen))->empty());
+        EXPECT_TRUE(successorsOf(fixtures::ReadFEN(fen))->empty());
     }
 }
 
 TEST(MoveGenerator, FifteenQueensFitTheList) {
     // 235 legal moves, checked with stockfish's perft 1: beyond the 218 of any
     // reachable position, well within the list's capacity.
-    const auto list = successorsOf(fromFen("kpQQ2Q1/pp3Q2/Q6Q/4Q3/1Q2Q3/7Q/Q4Q2/2QQ2QK w - - 0 1"));
+    const auto list =
+        successorsOf(fixtures::ReadFEN("kpQQ2Q1/pp3Q2/Q6Q/4Q3/1Q2Q3/7Q/Q4Q2/2QQ2QK w - - 0 1"));
     EXPECT_EQ(list->size(), 235);
     EXPECT_LE(list->size(), board::MAX_VALID_MOVES);
 }
@@ -387,14 +383,14 @@ TEST(ApplyMove, PicksTheSuccessorWithThatCode) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.fen) + " '" + std::string(c.move) + "'");
-        const Board parent = fromFen(c.fen);
+        const Board parent = fixtures::ReadFEN(c.fen);
         const auto b = board::ApplyMove(parent, c.move);
         ASSERT_EQ(b.has_value(), c.accepted);
         if (!b) continue;
         EXPECT_EQ(board::MoveToString(b->lastMove), c.move);
         EXPECT_EQ(b->parent, &parent);
     }
-    const Board promoting = fromFen("8/4P3/8/8/8/8/k7/4K3 w - - 0 1");
+    const Board promoting = fixtures::ReadFEN("8/4P3/8/8/8/8/k7/4K3 w - - 0 1");
     EXPECT_EQ(board::ApplyMove(promoting, "e7e8q")->grid[7][4], 'Q');
     EXPECT_EQ(board::ApplyMove(promoting, "e7e8n")->grid[7][4], 'N');
 }

@@ -1,8 +1,6 @@
 // Perft counts of the quick suite, every line and every depth, with every node checked on the way.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,29 +11,10 @@
 #include "board/movegenerator.h"
 #include "board/perft.h"
 #include "boards.h"
+#include "fixtures/boards.h"
+#include "fixtures/epd.h"
 
 namespace {
-
-struct EpdLine {
-    std::string fen;
-    std::vector<uint64_t> counts;  // counts[d - 1] is the count at depth d
-};
-
-std::vector<EpdLine> readEpd(const std::string& path) {
-    std::ifstream in(path);
-    std::vector<EpdLine> lines;
-    for (std::string text; std::getline(in, text);) {
-        if (text.empty()) continue;
-        EpdLine line;
-        line.fen = text.substr(0, text.find(" ;"));
-        std::istringstream fields(text.substr(text.find(" ;")));
-        std::string semicolonDepth;
-        uint64_t count;
-        while (fields >> semicolonDepth >> count) line.counts.push_back(count);
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 // Walks the tree with full boards at every ply, checking what the fast paths rely on:
 // the leaf count equals the list length, and every hash equals the one from scratch.
@@ -61,20 +40,20 @@ struct TreeCheck {
 };
 
 TEST(Perft, QuickSuiteMatchesAtEveryDepth) {
-    const auto lines = readEpd(KOVRA_TEST_DATA_DIR "/perft-quick.epd");
+    const auto lines = fixtures::ReadEpd(KOVRA_TEST_DATA_DIR "/perft-quick.epd");
     ASSERT_EQ(lines.size(), 53u);
     for (const auto& line : lines) {
         SCOPED_TRACE(line.fen);
-        const board::FenResult r = board::FromFEN(line.fen);
-        ASSERT_TRUE(r.board) << r.error;
-        const int maxDepth = int(line.counts.size());
+        const board::Board root = fixtures::ReadFEN(line.fen);
+        const std::vector<uint64_t> counts = fixtures::PerftCounts(line);
+        const int maxDepth = int(counts.size());
         ASSERT_GE(maxDepth, 1);
         TreeCheck check;
         check.lists.resize(size_t(maxDepth));
         check.perDepth.assign(size_t(maxDepth), 0);
-        check.walk(*r.board, 0, maxDepth);
+        check.walk(root, 0, maxDepth);
         for (int d = 1; d <= maxDepth; ++d)
-            EXPECT_EQ(check.perDepth[size_t(d - 1)], line.counts[size_t(d - 1)]) << "depth " << d;
+            EXPECT_EQ(check.perDepth[size_t(d - 1)], counts[size_t(d - 1)]) << "depth " << d;
         EXPECT_EQ(check.badHashes, 0u);
         EXPECT_EQ(check.badCounts, 0u);
         EXPECT_EQ(check.badParents, 0u);
@@ -98,11 +77,10 @@ TEST(Perft, ReturnsTheCountOfEveryPly) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fen);
-        const board::FenResult r = board::FromFEN(c.fen);
-        ASSERT_TRUE(r.board) << r.error;
+        const board::Board root = fixtures::ReadFEN(c.fen);
         const int depth = int(c.perPly.size()) - 1;
-        EXPECT_EQ(board::perft(*r.board, depth, false), c.perPly);
-        EXPECT_EQ(board::perft(*r.board, depth, true), c.perPly);
+        EXPECT_EQ(board::perft(root, depth, false), c.perPly);
+        EXPECT_EQ(board::perft(root, depth, true), c.perPly);
     }
 }
 

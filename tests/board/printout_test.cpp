@@ -10,6 +10,7 @@
 #include "board/hashing.h"
 #include "board/movegenerator.h"
 #include "board/printout.h"
+#include "fixtures/boards.h"
 
 namespace {
 
@@ -18,11 +19,7 @@ using board::Board;
 constexpr uint64_t fixedSeed = 42;
 constexpr const char* startFEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
-Board startBoard() {
-    board::FenResult r = board::FromFEN(startFEN);
-    EXPECT_TRUE(r.board.has_value()) << r.error;
-    return r.board.value_or(Board{});
-}
+Board startBoard() { return fixtures::ReadFEN(startFEN); }
 
 // The eval line carries noise: the printout is compared with the value drawn from the same seed.
 std::string evalLine(const Board& b) {

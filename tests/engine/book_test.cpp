@@ -11,6 +11,7 @@
 #include "board/fen.h"
 #include "board/movegenerator.h"
 #include "engine/book.h"
+#include "fixtures/boards.h"
 
 namespace {
 
@@ -54,12 +55,6 @@ const std::vector<BookCase> bookCases = {
      {{"g8f6", 32.16}, {"e7e5", 28.25}, {"e7e6", 17.23}, {"c7c5", 12.97}, {"c7c6", 9.39}}},
 };
 
-std::optional<Board> readFEN(const std::string& fen) {
-    board::FenResult r = board::FromFEN(fen);
-    EXPECT_TRUE(r.board.has_value()) << fen << ": " << r.error;
-    return r.board;
-}
-
 bool inTable(const BookCase& c, const std::string& move) {
     for (const BookMove& m : c.moves)
         if (move == m.move) return true;
@@ -87,10 +82,9 @@ std::string joined(const std::vector<std::string>& f) {
 TEST(Book, KnownPositionsAnswerFromTheirTableAndDrawOnce) {
     for (const BookCase& c : bookCases) {
         SCOPED_TRACE(c.name);
-        std::optional<Board> b = readFEN(c.fen);
-        ASSERT_TRUE(b);
+        Board b = fixtures::ReadFEN(c.fen);
         const uint64_t before = engine::bookDrawCount();
-        const std::string move = engine::getBookMove(*b);
+        const std::string move = engine::getBookMove(b);
         EXPECT_TRUE(inTable(c, move)) << move;
         EXPECT_EQ(engine::bookDrawCount(), before + 1);
     }
@@ -103,9 +97,8 @@ TEST(Book, ClocksDoNotMatter) {
             f.resize(4);
             const std::string fen = joined(f).append(" ").append(clocks);
             SCOPED_TRACE(fen);
-            std::optional<Board> b = readFEN(fen);
-            ASSERT_TRUE(b);
-            EXPECT_TRUE(inTable(c, engine::getBookMove(*b)));
+            Board b = fixtures::ReadFEN(fen);
+            EXPECT_TRUE(inTable(c, engine::getBookMove(b)));
         }
     }
 }
@@ -134,10 +127,9 @@ TEST(Book, OtherPositionsGetNoMoveAndDrawNothing) {
     }
     for (const std::string& fen : others) {
         SCOPED_TRACE(fen);
-        std::optional<Board> b = readFEN(fen);
-        ASSERT_TRUE(b);
+        Board b = fixtures::ReadFEN(fen);
         const uint64_t before = engine::bookDrawCount();
-        EXPECT_EQ(engine::getBookMove(*b), "");
+        EXPECT_EQ(engine::getBookMove(b), "");
         EXPECT_EQ(engine::bookDrawCount(), before);
     }
 }
@@ -170,19 +162,17 @@ TEST(Book, AnswersAfterMovesPlayedFromTheStart) {
 
 TEST(Book, EveryMoveIsLegalInItsPosition) {
     for (const BookCase& c : bookCases) {
-        std::optional<Board> b = readFEN(c.fen);
-        ASSERT_TRUE(b);
+        Board b = fixtures::ReadFEN(c.fen);
         for (const BookMove& m : c.moves) {
             SCOPED_TRACE(std::string(c.name) + " " + m.move);
-            EXPECT_TRUE(board::ApplyMove(*b, m.move).has_value());
+            EXPECT_TRUE(board::ApplyMove(b, m.move).has_value());
         }
     }
 }
 
 TEST(Book, TheStoredHashIsNotTrusted) {
-    std::optional<Board> b = readFEN(bookCases[0].fen);
-    ASSERT_TRUE(b);
-    Board stale = *b;
+    Board b = fixtures::ReadFEN(bookCases[0].fen);
+    Board stale = b;
     stale.hash ^= 1;
     EXPECT_TRUE(inTable(bookCases[0], engine::getBookMove(stale)));
 }
@@ -191,10 +181,9 @@ TEST(Book, FrequenciesFollowTheTable) {
     constexpr int draws = 40000;
     for (const BookCase& c : bookCases) {
         SCOPED_TRACE(c.name);
-        std::optional<Board> b = readFEN(c.fen);
-        ASSERT_TRUE(b);
+        Board b = fixtures::ReadFEN(c.fen);
         std::map<std::string, int> seen;
-        for (int i = 0; i < draws; ++i) ++seen[engine::getBookMove(*b)];
+        for (int i = 0; i < draws; ++i) ++seen[engine::getBookMove(b)];
         for (const BookMove& m : c.moves) {
             SCOPED_TRACE(m.move);
             const double p = m.percent / 100;
@@ -211,8 +200,7 @@ TEST(Book, FrequenciesFollowTheTable) {
 
 // The search thread asks the book while the command loop may be asking too.
 TEST(Book, ConcurrentCallsEachDrawOnce) {
-    std::optional<Board> b = readFEN(bookCases[0].fen);
-    ASSERT_TRUE(b);
+    Board b = fixtures::ReadFEN(bookCases[0].fen);
     constexpr int perThread = 2000;
     const uint64_t before = engine::bookDrawCount();
     std::vector<int> misses(2, 0);
@@ -220,7 +208,7 @@ TEST(Book, ConcurrentCallsEachDrawOnce) {
     for (int t = 0; t < 2; ++t) {
         threads.emplace_back([&, t] {
             for (int i = 0; i < perThread; ++i)
-                if (!inTable(bookCases[0], engine::getBookMove(*b))) ++misses[size_t(t)];
+                if (!inTable(bookCases[0], engine::getBookMove(b))) ++misses[size_t(t)];
         });
     }
     for (std::thread& t : threads) t.join();

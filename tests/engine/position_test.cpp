@@ -7,11 +7,12 @@
 #include "board/fen.h"
 #include "board/movegenerator.h"
 #include "engine/position.h"
+#include "fixtures/startup.h"
 
 namespace {
 
 // The move generator's tables, filled before any test runs, as the entry does.
-const bool lutsReady = (board::InitLUTs(), true);
+const bool tablesReady = (fixtures::FillStartUpTables(), true);
 
 using engine::GameHandle;
 using engine::setUpPosition;

@@ -29,6 +29,8 @@
 #include "board/movegenerator.h"
 #include "engine/abwalk.h"
 #include "engine/searchstate.h"
+#include "fixtures/boards.h"
+#include "fixtures/startup.h"
 
 namespace searchtest {
 
@@ -41,14 +43,9 @@ inline constexpr int binaryFlag = 0;
 #endif
 
 // The start-up tables, filled once before any test runs, as the entry does.
-inline const bool tablesReady =
-    (board::InitLUTs(), board::Seed(1), board::InitKnightEvalLUT(), true);
+inline const bool tablesReady = (fixtures::FillStartUpTables(), true);
 
-inline board::Board ReadFEN(std::string_view fen) {
-    board::FenResult r = board::FromFEN(fen);
-    if (!r.board) ADD_FAILURE() << "unreadable FEN " << fen << ": " << r.error;
-    return r.board.value_or(board::FromStartingPosition());
-}
+using fixtures::ReadFEN;
 
 // A game: the FEN's board and one board per move played, linked through `parent`.
 // A deque never moves what it holds, so the links stay valid as it grows.

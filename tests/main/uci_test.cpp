@@ -9,13 +9,14 @@
 #include "board/fen.h"
 #include "board/movegenerator.h"
 #include "board/printout.h"
+#include "fixtures/startup.h"
 #include "support/logfile.h"
 #include "support/process.h"
 
 namespace {
 
 // The start-up tables, filled before any test runs, as the entry does.
-const bool lutsReady = (board::InitLUTs(), board::Seed(1), board::InitKnightEvalLUT(), true);
+const bool tablesReady = (fixtures::FillStartUpTables(), true);
 
 // The board printout shows the evaluation, which carries random noise: blank it out.
 std::string withoutNoise(std::string log) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "board/movegenerator.h"
+#include "fixtures/startup.h"
 #include "support/process.h"
 
 namespace ucitest {
@@ -18,7 +19,7 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 // The move generator's tables, filled before any test runs, as the entry does.
-inline const bool lutsReady = (board::InitLUTs(), true);
+inline const bool tablesReady = (fixtures::FillStartUpTables(), true);
 
 inline const std::string BANNER = "KOVRA v.20250709_1400 by Quellmar";
 
