@@ -5,7 +5,6 @@
 
 #include <bit>
 #include <cstdint>
-#include <fstream>
 #include <ios>
 #include <memory>
 #include <sstream>
@@ -13,9 +12,10 @@
 #include <vector>
 
 #include "board/eval.h"
-#include "board/fen.h"
 #include "board/movegenerator.h"
 #include "boards.h"
+#include "fixtures/boards.h"
+#include "fixtures/epd.h"
 
 namespace {
 
@@ -75,9 +75,7 @@ std::string hex(uint64_t bits) {
 TEST_F(EvaluationBits, TableRowsGiveTheirExactBits) {
     for (const BitsCase& c : bitsCases) {
         SCOPED_TRACE(c.fen);
-        board::FenResult r = board::FromFEN(c.fen);
-        ASSERT_TRUE(r.board) << r.error;
-        Board b = *r.board;
+        Board b = fixtures::ReadFEN(c.fen);
         b.lastMoveKind = c.lastMoveKind;
         b.castlingDone = c.castlingDone;
         board::Seed(fixedSeed);
@@ -89,8 +87,8 @@ TEST_F(EvaluationBits, TableRowsGiveTheirExactBits) {
 // Every board two plies below each bench position, evaluated one after the other from one seed:
 // the bits of every value and the number of noise draws between them go into one fingerprint.
 TEST_F(EvaluationBits, BoardsBelowTheBenchPositionsKeepTheirFingerprint) {
-    std::ifstream epd(std::string(KOVRA_TEST_DATA_DIR) + "/bench.epd");
-    ASSERT_TRUE(epd);
+    const std::vector<std::string> fens = fixtures::ReadEpdFens(KOVRA_TEST_DATA_DIR "/bench.epd");
+    ASSERT_FALSE(fens.empty());
     board::Seed(fixedSeed);
     uint64_t fingerprint = 0;
     uint64_t evaluated = 0;
@@ -102,12 +100,10 @@ TEST_F(EvaluationBits, BoardsBelowTheBenchPositionsKeepTheirFingerprint) {
     // ~40 KB each: kept off the stack.
     auto children = std::make_unique<board::BoardList>();
     auto grandchildren = std::make_unique<board::BoardList>();
-    for (std::string line; std::getline(epd, line);) {
-        if (line.empty()) continue;
-        board::FenResult r = board::FromFEN(line);
-        ASSERT_TRUE(r.board) << line;
-        fold(*r.board);
-        board::GetValidMoves(*r.board, *children);
+    for (const std::string& fen : fens) {
+        const Board root = fixtures::ReadFEN(fen);
+        fold(root);
+        board::GetValidMoves(root, *children);
         for (const Board& child : *children) {
             fold(child);
             board::GetValidMoves(child, *grandchildren);
