@@ -21,12 +21,14 @@ constexpr float maxBudgetMS = 60000.0f;
 // budget is spent, thread start-up, writing "bestmove", the GUI's pipe: 5 to 15 ms a move on a
 // loaded machine, at worst 50), so a whole move stays within the share and each leaves at least
 // 15/16 of clock plus increment. With an increment the clock settles near 15 increments plus
-// 16 times what the overhead leaves of the margin (200 to 400 ms at 1 s + 10 ms); without one
+// 16 times what the overhead leaves of the margin (about 0.5 s at 1 s + 10 ms); without one
 // it shrinks by a sixteenth a move down to 16 times the margin, then by the overhead alone.
-// On larger clocks the share lies above the budget and changes nothing.
+// On larger clocks the share lies above the budget and changes nothing, unless the increment
+// exceeds about a quarter second: then the clock is kept near 15 increments rather than 5 s
+// (at 3 min + 2 s, once less than about 130 s is left).
 constexpr float affordableShare = 1.0f / 16.0f;
 constexpr float clockShareMax = 0.5f;
-constexpr float answerOverheadMS = 20.0f;
+constexpr float answerOverheadMS = 30.0f;
 // The driver looks at the clock as it starts the walk and then only after its 2 ms poll, so a
 // budget under that costs no more than none, and gives a quick first iteration the chance to
 // answer instead of the first legal move.

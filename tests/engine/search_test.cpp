@@ -229,7 +229,7 @@ TEST_F(SearchDriver, StopDuringTheThirdIterationRepeatsTheSecondLine) {
 }
 
 TEST_F(SearchDriver, BudgetEndsTheSearch) {
-    // A 42.5 ms budget (1 s left on the clock) and a 950 ms one (movetime 1000): the
+    // A 32.5 ms budget (1 s left on the clock) and a 950 ms one (movetime 1000): the
     // answer comes, within generous bounds, and plays the last iteration's move.
     struct BudgetCase {
         float clock, movetime;

@@ -41,24 +41,24 @@ TEST(TimeBudget, FollowsTheClocksAndTheClamp) {
 }
 
 TEST(TimeBudget, NeverSpendsMoreThanAShortClockAffords) {
-    // A sixteenth of clock plus increment, at most half the clock, less 20 ms for answering,
+    // A sixteenth of clock plus increment, at most half the clock, less 30 ms for answering,
     // and never under 1 ms.
     const BudgetCase cases[] = {
-        {"1 s without increment, below the floor", WHITE, 1000, 1000, 0, 0, 0, 42.5f},
-        {"600 ms without increment", WHITE, 600, 60000, 0, 0, 0, 17.5f},
-        {"Black's short clock caps Black's budget", BLACK, 60000, 600, 0, 0, 0, 17.5f},
+        {"1 s without increment, below the floor", WHITE, 1000, 1000, 0, 0, 0, 32.5f},
+        {"600 ms without increment", WHITE, 600, 60000, 0, 0, 0, 7.5f},
+        {"Black's short clock caps Black's budget", BLACK, 60000, 600, 0, 0, 0, 7.5f},
         {"300 ms without increment: the least budget", WHITE, 300, 300, 0, 0, 0, 1},
         {"20 ms and 100 ms increments", WHITE, 20, 20, 100, 100, 0, 1},
         {"50 ms and 10 ms increments", WHITE, 50, 50, 10, 10, 0, 1},
         {"an empty clock", WHITE, 0, 0, 0, 0, 0, 1},
         {"a clock already overdrawn", BLACK, 60000, -40, 0, 0, 0, 1},
-        {"400 ms and 10 ms increments", WHITE, 400, 400, 10, 10, 0, 5.625f},
-        {"increment far above the clock: half the clock", WHITE, 100, 100, 2000, 2000, 0, 30},
+        {"800 ms and 10 ms increments", WHITE, 800, 800, 10, 10, 0, 20.625f},
+        {"increment far above the clock: half the clock", WHITE, 100, 100, 2000, 2000, 0, 20},
         {"5 s with 10 s increments: not the whole increment", WHITE, 5000, 5000, 10000, 10000, 0,
-         917.5f},
+         907.5f},
         {"a short clock does not cap a fixed move time", WHITE, 300, 300, 0, 0, 1000, 950},
         // Where the clock affords it, the budget is what it always was.
-        {"1920 ms: the floor is just affordable", WHITE, 1920, 1920, 0, 0, 0, 100},
+        {"2080 ms: the floor is just affordable", WHITE, 2080, 2080, 0, 0, 0, 100},
         {"5 s and 100 ms increments keep the floor", WHITE, 5000, 5000, 100, 100, 0, 100},
         {"8 s and 100 ms increments", BLACK, 8000, 8000, 100, 100, 0, 250},
         {"3 min and 2 s increments", WHITE, 180000, 180000, 2000, 2000, 0, 10750},

@@ -64,7 +64,7 @@ TEST(UciClock, TheSearchAnswersWithinItsBudget) {
         {"move time", KIWIPETE, "go movetime 1000", 950},
         {"white's clock", KIWIPETE, "go wtime 10000 btime 1000000 winc 0", 250},
         {"black's clock with increment", blackToMove, "go wtime 1000000 btime 8000 binc 100", 250},
-        {"nearly out of time", KIWIPETE, "go wtime 1000 btime 1000", 42.5},
+        {"nearly out of time", KIWIPETE, "go wtime 1000 btime 1000", 32.5},
     };
     // Generous: the budget is checked every 2 ms, but this box is shared and
     // the sanitizer builds are slow to unwind a search.
