@@ -7,6 +7,7 @@
 #include <bit>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "board/attackqueries.h"
@@ -251,7 +252,10 @@ void scorePiece(const Board& brd, int rank, int file, Tally& t) {
 uint64_t occupiedFiles(const std::array<uint8_t, 8>& row) {
     static_assert(std::endian::native == std::endian::little);
     constexpr uint64_t low7 = 0x7f7f7f7f7f7f7f7fULL;
-    const uint64_t bytes = std::bit_cast<uint64_t>(row);
+    // One 8-byte load; memcpy rather than std::bit_cast, which the browser build's C++
+    // library lacks.
+    uint64_t bytes;
+    std::memcpy(&bytes, row.data(), sizeof bytes);
     return (((bytes & low7) + low7) | bytes) & ~low7;
 }
 

@@ -73,7 +73,9 @@ private:
         auto oldValues = std::move(values_);
         const size_t oldCapacity = capacity_;
         keys_ = std::make_unique<uint64_t[]>(newCapacity);  // zeroed: every slot free
-        values_ = std::make_unique_for_overwrite<V[]>(newCapacity);
+        // Left unset (no make_unique_for_overwrite in the browser build's C++ library):
+        // a slot's value is written whenever its key is.
+        values_ = std::unique_ptr<V[]>(new V[newCapacity]);
         capacity_ = newCapacity;
         shift_ = 64 - std::countr_zero(newCapacity);
         for (size_t j = 0; j < oldCapacity; ++j) {

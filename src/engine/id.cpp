@@ -32,6 +32,8 @@ constexpr const char* osText = "windows";
 constexpr const char* osText = "linux";
 #elif defined(__APPLE__)
 constexpr const char* osText = "darwin";
+#elif defined(__EMSCRIPTEN__)
+constexpr const char* osText = "emscripten";  // a browser, whatever system it runs on
 #else
 constexpr const char* osText = "unknown";
 #endif
@@ -42,6 +44,8 @@ constexpr const char* archText = "amd64";
 constexpr const char* archText = "386";
 #elif defined(__aarch64__) || defined(_M_ARM64)
 constexpr const char* archText = "arm64";
+#elif defined(__wasm32__)
+constexpr const char* archText = "wasm32";
 #else
 constexpr const char* archText = "unknown";
 #endif

@@ -8,6 +8,7 @@
 
 #include "engine/id.h"
 #include "engine/output.h"
+#include "engine/platform.h"
 #include "engine/position.h"
 #include "engine/searchcontrol.h"
 #include "engine/ucilines.h"
@@ -107,7 +108,7 @@ struct Loop {
 
 }  // namespace
 
-void Parse() { Parse(stdin); }
+void Parse() { Parse(CommandInput()); }
 
 void Parse(std::FILE* in) {
     Loop loop;

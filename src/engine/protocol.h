@@ -5,7 +5,8 @@
 
 namespace engine {
 
-// Reads and answers commands until "quit" or the end of the input. A search that
+// Reads and answers commands from the platform's command input (standard input, or
+// the page's lines in the browser) until "quit" or the end of the input. A search that
 // is still running then ends without answering.
 void Parse();
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/output.h"
+#include "engine/platform.h"
 
 namespace engine {
 
@@ -23,7 +24,7 @@ std::optional<float> readClockValue(std::string_view text) {
     }
     float value = 0;
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    auto [ptr, ec] = FloatFromChars(text.data(), end, value);
     if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
     return value;
 }
