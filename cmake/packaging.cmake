@@ -1,7 +1,11 @@
 # What `cmake --install` puts where, and the release packages CPack makes from it:
-# a .deb for Linux, a .zip for Windows.
+# a .deb for Linux, a .zip for Windows, a .zip of the web page with the WebAssembly engine.
 
-if(WIN32)
+if(EMSCRIPTEN)
+    # The page's static files at the top (web/CMakeLists.txt installs them), for any web
+    # server that sends the two cross-origin isolation headers the README names.
+    install(FILES README.md LICENSE DESTINATION .)
+elseif(WIN32)
     # A zip a user unpacks anywhere: the executable at the top, with texts Notepad opens.
     set(KOVRA_INSTALL_BINDIR .)
     install(FILES README.md DESTINATION . RENAME README.txt)
@@ -22,7 +26,11 @@ set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR}/packages)
 
-if(WIN32)
+if(EMSCRIPTEN)
+    set(CPACK_GENERATOR ZIP)
+    set(CPACK_SYSTEM_NAME web-wasm32)
+    set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+elseif(WIN32)
     set(CPACK_GENERATOR ZIP)
     set(CPACK_SYSTEM_NAME windows-amd64)
     set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
