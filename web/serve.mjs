@@ -25,7 +25,9 @@ export const ISOLATION_HEADERS = {
 }
 
 // Serves `root` on 127.0.0.1:`port` (0 picks a free port); resolves with the server.
-export function serve(root, port) {
+// `isolate: false` leaves the two headers out, as a careless server would.
+export function serve(root, port, {isolate = true} = {}) {
+    const extra = isolate ? ISOLATION_HEADERS : {}
     root = resolve(root)
     const server = createServer((request, response) => {
         let path = decodeURIComponent(new URL(request.url, "http://localhost").pathname)
@@ -38,7 +40,7 @@ export function serve(root, port) {
             size = -1
         }
         if (size < 0) {
-            response.writeHead(404, {"Content-Type": "text/plain", ...ISOLATION_HEADERS})
+            response.writeHead(404, {"Content-Type": "text/plain", ...extra})
             response.end("not found\n")
             return
         }
@@ -46,7 +48,7 @@ export function serve(root, port) {
             "Content-Type": TYPES[extname(file)] ?? "application/octet-stream",
             "Content-Length": size,
             "Cache-Control": "no-cache",
-            ...ISOLATION_HEADERS,
+            ...extra,
         })
         createReadStream(file).pipe(response)
     })

@@ -30,6 +30,7 @@ const state = {
     tickFrom: 0,
     over: null, // how the game ended
     searches: [], // one entry per "go" still to be answered, oldest first
+    moving: 0, // position changes the board is still animating
     faults: [], // what the engine did against the protocol; none is expected
     ready: false,
 }
@@ -54,6 +55,13 @@ function fault(text) {
 function showStatus(text, over = false) {
     $("status").textContent = text
     $("status").classList.toggle("over", over)
+}
+
+// The engine's threads share memory, which the browser allows only in a cross-origin
+// isolated page: say so instead of waiting for an engine that cannot start.
+if (!window.crossOriginIsolated) {
+    showStatus("The engine cannot start: the server must send the headers " +
+        "Cross-Origin-Opener-Policy: same-origin and Cross-Origin-Embedder-Policy: require-corp.", true)
 }
 
 // --- the engine ---------------------------------------------------------------------------
@@ -153,8 +161,14 @@ function play(san) {
     state.clock[mover] += state.clock.increment
     board.addMarker(MARKER_TYPE.square, move.from)
     board.addMarker(MARKER_TYPE.square, move.to)
-    board.setPosition(state.game.fen(), true)
+    showPosition()
     continueGame()
+}
+
+// Moves the pieces to the game's position; `state.moving` counts the moves still shown.
+function showPosition() {
+    state.moving++
+    board.setPosition(state.game.fen(), true).finally(() => state.moving--)
 }
 
 function gameEnd(game) {
@@ -236,7 +250,7 @@ function takeBack() {
     }
     chargeClock()
     state.over = null
-    board.setPosition(state.game.fen(), true)
+    showPosition()
     continueGame()
 }
 
@@ -273,7 +287,7 @@ board.enableMoveInput((event) => {
                     if (result.type === PROMOTION_DIALOG_RESULT_TYPE.pieceSelected) {
                         play(moves.find((m) => m.promotion === result.piece[1]).san)
                     } else {
-                        board.setPosition(state.game.fen(), true)
+                        showPosition()
                     }
                 })
             } else {

@@ -5,7 +5,8 @@ import {after, before, describe, test} from "node:test"
 
 import {Chess} from "chess.js"
 
-import {newPage, openBrowser} from "./browser.mjs"
+import {serve} from "../serve.mjs"
+import {newPage, openBrowser, SITE} from "./browser.mjs"
 
 let session
 before(async () => {
@@ -64,23 +65,27 @@ async function clickSquare(page, square) {
 // Plays `move` (chess.js's verbose form) by clicking its two squares, and a queen in the
 // promotion dialog.
 async function playOnBoard(page, move) {
+    const plies = await page.evaluate(() => window.kovraPage.state.game.history().length)
     await clickSquare(page, move.from)
     await clickSquare(page, move.to)
     if (move.promotion) {
         const button = await page.waitForSelector(`#board [data-piece="${move.color}q"]`)
         await button.click()
     }
-    await page.waitForFunction((ply) => window.kovraPage.state.game.history().length >= ply,
-        {timeout: 10000}, await historyLength(page) + 1)
+    // Taken, or the game ended meanwhile (a clock ran out).
+    await page.waitForFunction((ply) => {
+        const {state} = window.kovraPage
+        return state.over || state.game.history().length >= ply
+    }, {timeout: 10000}, plies + 1)
 }
 
-const historyLength = (page) => page.evaluate(() => window.kovraPage.state.game.history().length)
-
-// Resolves when the game is over or the player is to move with no search running.
+// Resolves when the game is over or the player is to move, with no search running and
+// the board showing the position, as a player would wait before clicking.
 function playersTurn(page, timeout = 60000) {
     return page.waitForFunction(() => {
         const {state} = window.kovraPage
-        return state.over || (state.game.turn() === state.human && state.searches.length === 0)
+        const ready = state.game.turn() === state.human && state.searches.length === 0
+        return state.over || (ready && state.moving === 0)
     }, {timeout})
 }
 
@@ -130,6 +135,16 @@ describe("KOVRA in the browser", () => {
         await page.close()
     })
 
+    test("without the isolation headers the page says why the engine cannot start", async () => {
+        const careless = await serve(SITE, 0, {isolate: false})
+        const page = await newPage(session.browser)
+        await page.goto(`http://127.0.0.1:${careless.address().port}/`)
+        const status = await page.waitForFunction(() => document.getElementById("status").textContent)
+        assert.match(await status.jsonValue(), /^The engine cannot start: .*Cross-Origin-Embedder-Policy: require-corp/)
+        await page.close()
+        await new Promise((done) => careless.close(done))
+    })
+
     test("moves clicked on the board get legal answers; take-back and flip", async () => {
         const page = await openGame("20+0.2")
         const choose = chooser(7)
@@ -162,7 +177,7 @@ describe("KOVRA in the browser", () => {
         await page.close()
     })
 
-    test("stop during an infinite search is answered at once", async () => {
+    test("stop during an infinite search is answered at once", async (t) => {
         const page = await openGame("180+2")
         await playersTurn(page)
         await page.click("#analyse") // "Hint": go infinite on the player's position
@@ -181,7 +196,9 @@ describe("KOVRA in the browser", () => {
             await answered
             return performance.now() - start
         })
-        // The driver polls for "stop" every few milliseconds: a second is generous.
+        t.diagnostic(`bestmove ${Math.round(waited)} ms after stop`)
+        // The driver polls for "stop" every few milliseconds; the native test allows half a
+        // second, and the page's two message hops get as much again.
         assert.ok(waited < 1000, `bestmove came ${waited} ms after stop`)
         const now = await pageState(page)
         assert.equal(checkTranscript(now.transcript), 1)
@@ -190,7 +207,7 @@ describe("KOVRA in the browser", () => {
         await page.close()
     })
 
-    test("a whole game at a fast clock ends without a protocol fault", async () => {
+    test("a whole game at a fast clock ends without a protocol fault", async (t) => {
         const page = await openGame("15+0.1")
         const choose = chooser(2025)
         for (;;) {
@@ -203,6 +220,7 @@ describe("KOVRA in the browser", () => {
             await playOnBoard(page, moves[choose(moves.length)])
         }
         const end = await pageState(page)
+        t.diagnostic(`${end.over} after ${end.history.length} plies`)
         const status = await page.$eval("#status", (e) => e.textContent)
         assert.equal(status, end.over)
         assert.match(end.over, /^(Checkmate|Stalemate|Draw|White lost on time|Black lost on time)/)
