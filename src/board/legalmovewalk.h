@@ -8,23 +8,13 @@
 #include <cstring>
 
 #include "board/attackwalk.h"
+#include "board/bitboards.h"
 #include "board/board.h"
 #include "board/directions.h"
 #include "board/movecode.h"
 #include "kovralog/log.h"
 
 namespace board {
-
-// How the side to move sees a grid byte.
-inline constexpr int8_t kindEmpty = 0;
-inline constexpr int8_t kindSelfPiece = 1;
-inline constexpr int8_t kindSelfKing = 2;
-inline constexpr int8_t kindOpponentPiece = 3;
-inline constexpr int8_t kindOpponentKing = 4;
-
-// Filled by InitLUTs; indexed by any grid byte (only 0 and the piece letters occur).
-extern std::array<int8_t, 256> kindWhiteLUT;
-extern std::array<int8_t, 256> kindBlackLUT;
 
 // One legal move as the walk found it; the sink turns it into a board or a count.
 struct Candidate {
@@ -39,41 +29,7 @@ struct Candidate {
 
 namespace movegen {
 
-inline constexpr uint64_t byteOnes = 0x0101010101010101ULL;
-inline constexpr uint64_t byteHighs = 0x8080808080808080ULL;
-
-// One bit per square holding a piece of `side`. Letters are at most 'r' (0x72), so
-// adding 0x7f or 0x20 to a byte never carries into the next one.
-inline uint64_t sideSquares(const uint8_t* g, SideType side) {
-    uint64_t mask = 0;
-    for (int rank = 0; rank < 8; ++rank) {
-        uint64_t word;
-        std::memcpy(&word, g + rank * 8, 8);
-        const uint64_t occupied = (word + 0x7f * byteOnes) & byteHighs;
-        const uint64_t lower = (word + 0x20 * byteOnes) & byteHighs;  // bytes of 0x60 and above
-        uint64_t flags = side == WHITE ? occupied & ~lower : lower;
-        // Gather bit 7 of each byte into one byte.
-        const uint64_t packed = ((flags >> 7) * 0x0102040810204080ULL) >> 56;
-        mask |= packed << (rank * 8);
-    }
-    return mask;
-}
-
-// Per square, the squares a knight or a king reaches, as one bit each.
-struct JumpMasks {
-    std::array<uint64_t, 64> knight{}, king{};
-};
-constexpr JumpMasks makeJumpMasks() {
-    JumpMasks t;
-    for (int sq = 0; sq < 64; ++sq) {
-        for (int i = 0; i < knightTargets.count[sq]; ++i)
-            t.knight[sq] |= uint64_t(1) << knightTargets.squares[sq][i];
-        for (int i = 0; i < kingTargets.count[sq]; ++i)
-            t.king[sq] |= uint64_t(1) << kingTargets.squares[sq][i];
-    }
-    return t;
-}
-inline constexpr JumpMasks jumpMasks = makeJumpMasks();
+using namespace bitboards;
 
 // What the enemy pieces do to the king of the side to move, worked out once per position.
 struct KingSafety {
@@ -87,70 +43,151 @@ struct KingSafety {
     // Own pieces alone between the king and an enemy slider on that line: only
     // they (besides the king and en passant) can expose the king by moving.
     uint64_t pinned = 0;
+    uint64_t foeKing = 0;  // no piece may take it
 };
 
-inline KingSafety kingSafety(const uint8_t* g, SideType side, int kingSq, uint64_t enemy) {
-    const bool enemyWhite = side != WHITE;
-    const uint64_t kingBit = uint64_t(1) << kingSq;
+inline KingSafety kingSafety(const uint8_t* g, SideType side, int kingSq, uint64_t own,
+                             uint64_t enemy) {
+    const int enemySide = side == WHITE ? BLACK : WHITE;
+    const uint64_t kingBit = bit(kingSq);
+    const uint64_t occupied = own | enemy;
+    // Sliders see through the king, so the squares behind it count as attacked.
+    const uint64_t seen = occupied & ~kingBit;
     KingSafety ks;
     uint64_t checkLines = 0;
     for (; enemy; enemy &= enemy - 1) {
         const int sq = std::countr_zero(enemy);
-        const uint64_t bit = uint64_t(1) << sq;
         const uint8_t upper = g[sq] & ~0x20;
-        uint64_t hits = 0;
+        uint64_t hits;
         switch (upper) {
-            case 'P': {
-                const int ahead = sq + (enemyWhite ? 8 : -8);
-                if (ahead < 0 || ahead > 63) break;
-                if ((sq & 7) > 0) hits |= uint64_t(1) << (ahead - 1);
-                if ((sq & 7) < 7) hits |= uint64_t(1) << (ahead + 1);
+            case 'P':
+                hits = jumpMasks.pawn[enemySide][sq];
                 break;
-            }
             case 'N':
                 hits = jumpMasks.knight[sq];
                 break;
             case 'K':
                 hits = jumpMasks.king[sq];
+                ks.foeKing |= bit(sq);
                 break;
             default: {
-                const int first = upper == 'B' ? 4 : 0, last = upper == 'R' ? 4 : 8;
-                for (int d = first; d < last; ++d) {
-                    uint64_t ray = 0;
-                    for (int s = sq, n = rayLengths.steps[sq][d]; n > 0; --n) {
-                        s += deltaList[d];
-                        if (s == kingSq) {
-                            ++ks.checkers;
-                            checkLines |= ray | bit;
-                        }
-                        ray |= uint64_t(1) << s;
-                        if (g[s] && s != kingSq) break;
-                    }
-                    hits |= ray;
-                }
-                // A pin: this slider's line to the king holds exactly one piece, an own one.
+                hits = (upper != 'B' ? straightAttacks(sq, seen) : 0) |
+                       (upper != 'R' ? diagonalAttacks(sq, seen) : 0);
+                // On a line to the king: a check, or a pin when exactly one piece,
+                // an own one, stands between.
                 const int d = lineDirections.dir[kingSq][sq];
-                if (d >= 0 && (upper == 'Q' || (d < 4) == (upper == 'R'))) {
-                    int shield = -1, between = 0;
-                    for (int s = kingSq + deltaList[d]; s != sq; s += deltaList[d])
-                        if (g[s]) {
-                            ++between;
-                            shield = s;
-                        }
-                    if (between == 1 && (enemyWhite ? g[shield] >= 'a' : g[shield] < 'a'))
-                        ks.pinned |= uint64_t(1) << shield;
+                if (d >= 0 && !(upper == 'R' && d >= 4) && !(upper == 'B' && d < 4)) {
+                    const uint64_t line = lineUpTo(d, kingSq, sq);
+                    const uint64_t between = line & occupied & ~bit(sq);
+                    if (!between) {
+                        ++ks.checkers;
+                        checkLines |= line;
+                    } else if ((between & (between - 1)) == 0 && (between & own)) {
+                        ks.pinned |= between;
+                    }
                 }
-                break;
+                ks.attacked |= hits;
+                continue;
             }
         }
-        if ((hits & kingBit) && upper != 'B' && upper != 'R' && upper != 'Q') {
+        if (hits & kingBit) {
             ++ks.checkers;
-            checkLines |= bit;
+            checkLines |= bit(sq);
         }
         ks.attacked |= hits;
     }
     if (ks.checkers) ks.evasionTargets = ks.checkers == 1 ? checkLines : 0;
     return ks;
+}
+
+// The sets one position's legality is decided by, shared by the walk and the count.
+struct MoverView {
+    SideType side;
+    int kingSq;
+    uint64_t own, enemy, occupied;
+    KingSafety safety;
+    // Where a piece other than the king may land: not on an own piece or the foe
+    // king, and onto the checker's line when in check.
+    uint64_t targets;
+};
+
+inline MoverView moverView(const Board& brd) {
+    const uint8_t* g = flatGrid(brd);
+    MoverView v;
+    v.side = brd.toMove;
+    const bool white = v.side == WHITE;
+    v.kingSq = findLetter(g, white ? 'K' : 'k', white);
+    if (v.kingSq < 0) kovralog::Panic("no king");
+    const Sides s = sides(g);
+    v.own = white ? s.white : s.black;
+    v.enemy = white ? s.black : s.white;
+    v.occupied = s.white | s.black;
+    v.safety = kingSafety(g, v.side, v.kingSq, v.own, v.enemy);
+    v.targets = ~v.own & ~v.safety.foeKing & v.safety.evasionTargets;
+    return v;
+}
+
+// The landing squares of the piece on `sq`: a pinned one stays on its line to the king.
+inline uint64_t pieceTargets(const MoverView& v, int sq) {
+    if (!((v.safety.pinned >> sq) & 1)) return v.targets;
+    return v.targets & rayMasks.ray[lineDirections.dir[v.kingSq][sq]][v.kingSq];
+}
+
+// Whether the en-passant capture from `from` to `to`, taking the pawn on `taken`,
+// leaves the king attacked: it empties two squares of one rank at once, which the
+// pin sets do not describe.
+inline bool enPassantExposesKing(const uint8_t* g, SideType side, int kingSq, int from, int to,
+                                 int taken) {
+    uint8_t scratch[64];
+    std::memcpy(scratch, g, 64);
+    scratch[to] = scratch[from];
+    scratch[from] = 0;
+    scratch[taken] = 0;
+    return isAttackedAt(scratch, side, kingSq);
+}
+
+// The target square of a legal en-passant capture by the pawn on `sq`, or -1.
+// Only onto an empty target past an enemy pawn that stands beside ours: a target
+// square that came from a FEN and fits no double push must not make a capture of
+// something else.
+inline int enPassantTarget(const Board& brd, const MoverView& v, int sq) {
+    const bool white = v.side == WHITE;
+    const int rank = sq >> 3, file = sq & 7;
+    if (rank != (white ? 4 : 3) || brd.enPassantTargetRank != rank + (white ? 1 : -1) ||
+        std::abs(brd.enPassantTargetFile - file) != 1)
+        return -1;
+    const uint8_t* g = flatGrid(brd);
+    const int to = brd.enPassantTargetRank * 8 + brd.enPassantTargetFile;
+    const int taken = rank * 8 + brd.enPassantTargetFile;
+    if (g[to] != 0 || g[taken] != foeLetter(v.side, 'P') ||
+        enPassantExposesKing(g, v.side, v.kingSq, sq, to, taken))
+        return -1;
+    return to;
+}
+
+// Which castlings the king on `sq` may make: bit 0 kingside, bit 1 queenside.
+// Castling needs the right, the king at home, the rook in its corner (a FEN may
+// grant rights that the pieces do not fit), empty squares between them and no
+// attack on the king's three squares.
+inline int castlings(const Board& brd, const MoverView& v, int sq) {
+    const bool white = v.side == WHITE;
+    const int home = white ? 4 : 60;
+    if (sq != home || !(brd.castlingRights & (white ? WKS | WQS : BKS | BQS))) return 0;
+    // With the king at home unattacked, no line reaches its other squares through
+    // it, so the attack map (made without the king) answers for them.
+    if (v.safety.checkers) return 0;
+    const uint8_t* g = flatGrid(brd);
+    const uint8_t rook = white ? 'R' : 'r';
+    const uint64_t kingside = uint64_t(0b110) << home;
+    const uint64_t queenside = uint64_t(0b110) << (home - 3);
+    int result = 0;
+    if ((brd.castlingRights & (white ? WKS : BKS)) && g[home + 3] == rook && g[home + 1] == 0 &&
+        g[home + 2] == 0 && !(v.safety.attacked & kingside))
+        result |= 1;
+    if ((brd.castlingRights & (white ? WQS : BQS)) && g[home - 4] == rook && g[home - 3] == 0 &&
+        g[home - 2] == 0 && g[home - 1] == 0 && !(v.safety.attacked & queenside))
+        result |= 2;
+    return result;
 }
 
 }  // namespace movegen
@@ -164,120 +201,74 @@ template <class Sink>
 inline void walkLegalMoves(const Board& brd, Sink& sink) {
     using namespace movegen;
     const uint8_t* g = flatGrid(brd);
-    const SideType side = brd.toMove;
-    const bool white = side == WHITE;
-    const int8_t* kind = (white ? kindWhiteLUT : kindBlackLUT).data();
+    const MoverView v = moverView(brd);
+    const bool white = v.side == WHITE;
     const int up = white ? 8 : -8;
-    const int kingSq = findLetter(g, white ? 'K' : 'k', white);
-    if (kingSq < 0) kovralog::Panic("no king");
-
-    // Legality: a piece that is not pinned cannot expose its king, and in check it
-    // must take the single checker or step between; pinned pieces, en passant and
-    // king steps are settled by the attack walk or map.
-    const uint64_t own = sideSquares(g, side);
-    const KingSafety safety = kingSafety(g, side, kingSq, sideSquares(g, white ? BLACK : WHITE));
-    const uint64_t attacked = safety.attacked;
-    const bool inCheck = safety.checkers > 0;
-    const uint64_t mustTest = safety.pinned;
-    const uint64_t allowedTargets = safety.evasionTargets;
-    uint8_t scratch[64];
-    std::memcpy(scratch, g, 64);
-    auto exposesKing = [&](int from, int to, uint8_t placed, int alsoCleared) {
-        const uint8_t atTarget = scratch[to];
-        scratch[from] = 0;
-        scratch[to] = placed;
-        uint8_t atCleared = 0;
-        if (alsoCleared >= 0) {
-            atCleared = scratch[alsoCleared];
-            scratch[alsoCleared] = 0;
-        }
-        const bool exposed = isAttackedAt(scratch, side, kingSq);
-        if (alsoCleared >= 0) scratch[alsoCleared] = atCleared;
-        scratch[to] = atTarget;
-        scratch[from] = g[from];
-        return exposed;
-    };
-    auto emit = [&](int from, int to, uint8_t placed, bool capture, LastMoveType mkind,
-                    bool resetsClock, int epSq, uint16_t code) __attribute__((always_inline)) {
-        if (!((allowedTargets >> to) & 1)) return;
-        if ((mustTest >> from) & 1) {
-            if (exposesKing(from, to, placed, -1)) return;
-        }
-        sink.add(Candidate{from, to, g[from], placed, capture ? to : -1, mkind, resetsClock, epSq,
-                           code});
-    };
-
     const uint8_t promotions[4] = {uint8_t(white ? 'R' : 'r'), uint8_t(white ? 'N' : 'n'),
                                    uint8_t(white ? 'B' : 'b'), uint8_t(white ? 'Q' : 'q')};
 
-    for (uint64_t pieces = own; pieces; pieces &= pieces - 1) {
+    for (uint64_t pieces = v.own; pieces; pieces &= pieces - 1) {
         const int sq = std::countr_zero(pieces);
         const int rank = sq >> 3, file = sq & 7;
         const uint8_t piece = g[sq];
+        // Legality: a piece that is not pinned cannot expose its king, and in check
+        // it must take the single checker or step between; the king's steps are
+        // settled by the attack map, en passant by an attack walk.
+        const uint64_t mask = pieceTargets(v, sq);
+        auto emit = [&](int to, uint8_t placed, LastMoveType mkind, bool resetsClock, int epSq,
+                        uint16_t code) __attribute__((always_inline)) {
+            if (!((mask >> to) & 1)) return;
+            const bool capture = (v.enemy >> to) & 1;
+            sink.add(Candidate{sq, to, piece, placed, capture ? to : -1, mkind, resetsClock, epSq,
+                               code});
+        };
         switch (piece & ~0x20) {  // upper case
             case 'P': {
                 const int ahead = sq + up;
+                const bool aheadEmpty = g[ahead] == 0;
                 const int startRank = white ? 1 : 6, lastRank = white ? 6 : 1;
-                const int epRank = white ? 4 : 3;
-                const bool beforeLast = white ? rank < 6 : rank > 1;
+                const uint64_t captures = jumpMasks.pawn[v.side][sq] & v.enemy;
                 // 1. Double push; the square passed over becomes the en-passant target.
-                if (rank == startRank && kind[g[ahead]] == kindEmpty &&
-                    kind[g[ahead + up]] == kindEmpty)
-                    emit(sq, ahead + up, piece, false, MOVETYPE_QUIET, true, ahead,
+                if (rank == startRank && aheadEmpty && g[ahead + up] == 0)
+                    emit(ahead + up, piece, MOVETYPE_QUIET, true, ahead,
                          encodeMove(rank, file, (ahead + up) >> 3, file));
-                if (beforeLast) {
+                if (rank != lastRank) {
                     // 2. Single push, 3. captures left then right.
-                    if (kind[g[ahead]] == kindEmpty)
-                        emit(sq, ahead, piece, false, MOVETYPE_QUIET, true, -1,
+                    if (aheadEmpty)
+                        emit(ahead, piece, MOVETYPE_QUIET, true, -1,
                              encodeMove(rank, file, ahead >> 3, file));
-                    for (int step : {-1, 1}) {
-                        if (!isInRange(0, file + step)) continue;
-                        const int to = ahead + step;
-                        if (kind[g[to]] == kindOpponentPiece)
-                            emit(sq, to, piece, true, MOVETYPE_CAPTURE, true, -1,
-                                 encodeMove(rank, file, to >> 3, to & 7));
+                    for (uint64_t c = captures; c; c &= c - 1) {
+                        const int to = std::countr_zero(c);
+                        emit(to, piece, MOVETYPE_CAPTURE, true, -1,
+                             encodeMove(rank, file, to >> 3, to & 7));
                     }
-                }
-                if (rank == lastRank) {
+                } else {
                     // 4. Promotions straight ahead, 5. promotions capturing left then right.
-                    if (kind[g[ahead]] == kindEmpty)
+                    if (aheadEmpty)
                         for (uint8_t placed : promotions)
-                            emit(sq, ahead, placed, false, MOVETYPE_PROMOTION, true, -1,
+                            emit(ahead, placed, MOVETYPE_PROMOTION, true, -1,
                                  encodeMoveWithPromotion(rank, file, ahead >> 3, file, placed));
-                    for (int step : {-1, 1}) {
-                        if (!isInRange(0, file + step)) continue;
-                        const int to = ahead + step;
-                        if (kind[g[to]] != kindOpponentPiece) continue;
+                    for (uint64_t c = captures; c; c &= c - 1) {
+                        const int to = std::countr_zero(c);
                         for (uint8_t placed : promotions)
-                            emit(sq, to, placed, true, MOVETYPE_PROMOTION_WITH_CAPTURE, true, -1,
+                            emit(to, placed, MOVETYPE_PROMOTION_WITH_CAPTURE, true, -1,
                                  encodeMoveWithPromotion(rank, file, to >> 3, to & 7, placed));
                     }
                 }
-                // 6. En passant, only onto an empty target past an enemy pawn that
-                // stands beside ours: a target square that came from a FEN and fits
-                // no double push must not make a capture of something else.
-                if (rank == epRank && brd.enPassantTargetRank == (ahead >> 3) &&
-                    std::abs(brd.enPassantTargetFile - file) == 1) {
-                    const int to = (ahead & ~7) + brd.enPassantTargetFile;
-                    const int taken = (sq & ~7) + brd.enPassantTargetFile;
-                    if (g[to] == 0 && g[taken] == foeLetter(side, 'P') &&
-                        !exposesKing(sq, to, piece, taken))
-                        sink.add(Candidate{sq, to, piece, piece, taken, MOVETYPE_CAPTURE, true, -1,
-                                           encodeMove(rank, file, to >> 3, to & 7)});
-                }
+                // 6. En passant.
+                if (const int to = enPassantTarget(brd, v, sq); to >= 0)
+                    sink.add(Candidate{sq, to, piece, piece, (sq & ~7) + (to & 7), MOVETYPE_CAPTURE,
+                                       true, -1, encodeMove(rank, file, to >> 3, to & 7)});
                 break;
             }
             case 'N': {
+                if (!(mask & jumpMasks.knight[sq])) break;
                 const auto& targets = knightTargets.squares[sq];
                 for (int i = 0, n = knightTargets.count[sq]; i < n; ++i) {
                     const int to = targets[i];
-                    const int8_t k = kind[g[to]];
-                    if (k == kindEmpty)
-                        emit(sq, to, piece, false, MOVETYPE_QUIET, false, -1,
-                             encodeMove(rank, file, to >> 3, to & 7));
-                    else if (k == kindOpponentPiece)
-                        emit(sq, to, piece, true, MOVETYPE_CAPTURE, true, -1,
-                             encodeMove(rank, file, to >> 3, to & 7));
+                    const bool capture = (v.enemy >> to) & 1;
+                    emit(to, piece, capture ? MOVETYPE_CAPTURE : MOVETYPE_QUIET, capture, -1,
+                         encodeMove(rank, file, to >> 3, to & 7));
                 }
                 break;
             }
@@ -287,52 +278,37 @@ inline void walkLegalMoves(const Board& brd, Sink& sink) {
                 const int first = (piece & ~0x20) == 'B' ? 4 : 0;
                 const int last = (piece & ~0x20) == 'R' ? 4 : 8;
                 for (int d = first; d < last; ++d) {
-                    for (int to = sq, n = rayLengths.steps[sq][d]; n > 0; --n) {
-                        to += deltaList[d];
-                        const int8_t k = kind[g[to]];
-                        if (k == kindEmpty) {
-                            emit(sq, to, piece, false, MOVETYPE_QUIET, false, -1,
-                                 encodeMove(rank, file, to >> 3, to & 7));
-                            continue;
-                        }
-                        if (k == kindOpponentPiece)
-                            emit(sq, to, piece, true, MOVETYPE_CAPTURE, true, -1,
-                                 encodeMove(rank, file, to >> 3, to & 7));
-                        break;
+                    // Outwards from the piece: the lowest square first on a rising
+                    // ray, the highest first on a falling one.
+                    uint64_t t = rayAttacks(d, sq, v.occupied) & mask;
+                    while (t) {
+                        const int to =
+                            deltaList[d] > 0 ? std::countr_zero(t) : 63 - std::countl_zero(t);
+                        t ^= bit(to);
+                        const bool capture = (v.enemy >> to) & 1;
+                        sink.add(Candidate{sq, to, piece, piece, capture ? to : -1,
+                                           capture ? MOVETYPE_CAPTURE : MOVETYPE_QUIET, capture, -1,
+                                           encodeMove(rank, file, to >> 3, to & 7)});
                     }
                 }
                 break;
             }
             case 'K': {
+                const uint64_t steps =
+                    jumpMasks.king[sq] & ~v.own & ~v.safety.foeKing & ~v.safety.attacked;
                 for (int d = 0; d < 8; ++d) {
                     if (rayLengths.steps[sq][d] == 0) continue;
                     const int to = sq + deltaList[d];
-                    const int8_t k = kind[g[to]];
-                    if (k != kindEmpty && k != kindOpponentPiece) continue;
-                    if ((attacked >> to) & 1) continue;
-                    sink.add(Candidate{sq, to, piece, piece, k == kindEmpty ? -1 : to,
-                                       k == kindEmpty ? MOVETYPE_QUIET : MOVETYPE_CAPTURE,
-                                       k != kindEmpty, -1,
+                    if (!((steps >> to) & 1)) continue;
+                    const bool capture = (v.enemy >> to) & 1;
+                    sink.add(Candidate{sq, to, piece, piece, capture ? to : -1,
+                                       capture ? MOVETYPE_CAPTURE : MOVETYPE_QUIET, capture, -1,
                                        encodeMove(rank, file, to >> 3, to & 7)});
                 }
-                // Castling needs the right, the king at home, the rook in its corner
-                // (a FEN may grant rights that the pieces do not fit), empty squares
-                // between them and no attack on the king's three squares.
                 const int home = white ? 4 : 60;
-                if (sq != home || !(brd.castlingRights & (white ? WKS | WQS : BKS | BQS))) break;
-                const uint8_t rook = white ? 'R' : 'r';
-                // With the king at home unattacked, no line reaches its other squares
-                // through it, so the attack map (made without the king) answers for them.
-                if (inCheck) break;
-                const uint64_t kingside = uint64_t(0b110) << home;
-                const uint64_t queenside = uint64_t(0b110) << (home - 3);
-                if ((brd.castlingRights & (white ? WKS : BKS)) && g[home + 3] == rook &&
-                    g[home + 1] == 0 && g[home + 2] == 0 && !(attacked & kingside))
-                    sink.castle(home, home + 2, home + 3, home + 1);
-                if ((brd.castlingRights & (white ? WQS : BQS)) && g[home - 4] == rook &&
-                    g[home - 3] == 0 && g[home - 2] == 0 && g[home - 1] == 0 &&
-                    !(attacked & queenside))
-                    sink.castle(home, home - 2, home - 4, home - 1);
+                const int castle = castlings(brd, v, sq);
+                if (castle & 1) sink.castle(home, home + 2, home + 3, home + 1);
+                if (castle & 2) sink.castle(home, home - 2, home - 4, home - 1);
                 break;
             }
             default:

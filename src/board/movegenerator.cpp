@@ -7,9 +7,6 @@
 
 namespace board {
 
-std::array<int8_t, 256> kindWhiteLUT{};
-std::array<int8_t, 256> kindBlackLUT{};
-
 namespace {
 
 constexpr uint64_t sideKeys = hashWHITE ^ hashBLACK;
@@ -144,27 +141,11 @@ struct BoardBuilder {
     }
 };
 
-struct MoveCounter {
-    int count = 0;
-    void add(const Candidate&) { ++count; }
-    void castle(int, int, int, int) { ++count; }
-};
-
 }  // namespace
 
-void InitLUTs() {
-    constexpr char whiteLetters[] = "PRNBQ", blackLetters[] = "prnbq";
-    kindWhiteLUT[0] = kindEmpty;
-    for (const char* p = whiteLetters; *p; ++p) kindWhiteLUT[uint8_t(*p)] = kindSelfPiece;
-    kindWhiteLUT['K'] = kindSelfKing;
-    for (const char* p = blackLetters; *p; ++p) kindWhiteLUT[uint8_t(*p)] = kindOpponentPiece;
-    kindWhiteLUT['k'] = kindOpponentKing;
-    kindBlackLUT[0] = kindEmpty;
-    for (const char* p = whiteLetters; *p; ++p) kindBlackLUT[uint8_t(*p)] = kindOpponentPiece;
-    kindBlackLUT['K'] = kindOpponentKing;
-    for (const char* p = blackLetters; *p; ++p) kindBlackLUT[uint8_t(*p)] = kindSelfPiece;
-    kindBlackLUT['k'] = kindSelfKing;
-}
+// The generator's tables (rays, jumps, keys) are all made at compile time; the
+// start-up step stays so that every entry runs the same fillers in one order.
+void InitLUTs() {}
 
 void GetValidMoves(const Board& brd, BoardList& out) {
     out.count = 0;
@@ -173,9 +154,56 @@ void GetValidMoves(const Board& brd, BoardList& out) {
 }
 
 int countValidMoves(const Board& brd) {
-    MoveCounter counter;
-    walkLegalMoves(brd, counter);
-    return counter.count;
+    // The walk's legality sets, counted a piece at a time: the same moves as the
+    // walk hands over, without visiting them one by one.
+    using namespace movegen;
+    const uint8_t* g = flatGrid(brd);
+    const MoverView v = moverView(brd);
+    const bool white = v.side == WHITE;
+    const int up = white ? 8 : -8;
+    int count = 0;
+    for (uint64_t pieces = v.own; pieces; pieces &= pieces - 1) {
+        const int sq = std::countr_zero(pieces);
+        switch (g[sq] & ~0x20) {
+            case 'P': {
+                const uint64_t mask = pieceTargets(v, sq);
+                const int rank = sq >> 3, ahead = sq + up;
+                const int promotions = rank == (white ? 6 : 1) ? 4 : 1;
+                if (g[ahead] == 0) {
+                    count += promotions * int((mask >> ahead) & 1);
+                    if (rank == (white ? 1 : 6) && g[ahead + up] == 0)
+                        count += int((mask >> (ahead + up)) & 1);
+                }
+                count += promotions * popCount(jumpMasks.pawn[v.side][sq] & v.enemy & mask);
+                if (enPassantTarget(brd, v, sq) >= 0) ++count;
+                break;
+            }
+            case 'N':
+                if (!((v.safety.pinned >> sq) & 1))
+                    count += popCount(jumpMasks.knight[sq] & v.targets);
+                break;
+            case 'B':
+                count += popCount(diagonalAttacks(sq, v.occupied) & pieceTargets(v, sq));
+                break;
+            case 'R':
+                count += popCount(straightAttacks(sq, v.occupied) & pieceTargets(v, sq));
+                break;
+            case 'Q':
+                count +=
+                    popCount((straightAttacks(sq, v.occupied) | diagonalAttacks(sq, v.occupied)) &
+                             pieceTargets(v, sq));
+                break;
+            case 'K': {
+                count +=
+                    popCount(jumpMasks.king[sq] & ~v.own & ~v.safety.foeKing & ~v.safety.attacked);
+                count += popCount(uint64_t(castlings(brd, v, sq)));
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    return count;
 }
 
 std::optional<Board> ApplyMove(const Board& brd, std::string_view moveStr) {

@@ -1,0 +1,133 @@
+// Square sets as 64-bit words (bit n is square n): the grid's sides as sets, and the ray, jump
+// and pawn tables that attacks, pins and move counts are computed from.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
+#include "board/directions.h"
+
+namespace board::bitboards {
+
+constexpr uint64_t bit(int sq) { return uint64_t(1) << sq; }
+
+// The number of squares in a set. The release build targets every x86-64, whose
+// base instruction set has no popcount: the library call that std::popcount
+// becomes there costs more than these few operations.
+constexpr int popCount(uint64_t x) {
+#if defined(__POPCNT__)
+    return std::popcount(x);
+#else
+    x -= (x >> 1) & 0x5555555555555555ULL;
+    x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fULL;
+    return int((x * 0x0101010101010101ULL) >> 56);
+#endif
+}
+static_assert(popCount(0) == 0 && popCount(~uint64_t(0)) == 64 && popCount(0x8001) == 2);
+
+// The squares holding White's and Black's pieces. Letters are at most 'r' (0x72):
+// a byte is a piece when it is not 0, and Black's when it is 0x60 or above.
+struct Sides {
+    uint64_t white = 0, black = 0;
+};
+inline Sides sides(const uint8_t* g) {
+    Sides s;
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128i zero = _mm_setzero_si128(), lowerCase = _mm_set1_epi8(0x5f);
+    for (int i = 0; i < 4; ++i) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + 16 * i));
+        const uint64_t empty = uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(x, zero)));
+        const uint64_t black = uint32_t(_mm_movemask_epi8(_mm_cmpgt_epi8(x, lowerCase)));
+        s.white |= (~empty & ~black & 0xffff) << (16 * i);
+        s.black |= black << (16 * i);
+    }
+#else
+    for (int sq = 0; sq < 64; ++sq) {
+        if (g[sq] >= 0x60)
+            s.black |= bit(sq);
+        else if (g[sq])
+            s.white |= bit(sq);
+    }
+#endif
+    return s;
+}
+
+// Per direction of deltaList and square, the squares from there to the edge.
+struct RayMasks {
+    std::array<std::array<uint64_t, 64>, 8> ray{};
+};
+constexpr RayMasks makeRayMasks() {
+    RayMasks t;
+    for (int d = 0; d < 8; ++d)
+        for (int sq = 0; sq < 64; ++sq)
+            for (int n = 1, s = sq; n <= rayLengths.steps[sq][d]; ++n) {
+                s += deltaList[d];
+                t.ray[d][sq] |= bit(s);
+            }
+    return t;
+}
+inline constexpr RayMasks rayMasks = makeRayMasks();
+
+// Per square, the squares a knight or a king reaches, and those a pawn of each
+// side attacks (none from the last rank, where no pawn stands).
+struct JumpMasks {
+    std::array<uint64_t, 64> knight{}, king{};
+    std::array<std::array<uint64_t, 64>, 2> pawn{};  // [side][square]
+};
+constexpr JumpMasks makeJumpMasks() {
+    JumpMasks t;
+    for (int sq = 0; sq < 64; ++sq) {
+        for (int i = 0; i < knightTargets.count[sq]; ++i)
+            t.knight[sq] |= bit(knightTargets.squares[sq][i]);
+        for (int i = 0; i < kingTargets.count[sq]; ++i)
+            t.king[sq] |= bit(kingTargets.squares[sq][i]);
+        const int rank = sq / 8, file = sq % 8;
+        for (int side = 0; side < 2; ++side) {
+            const int ahead = rank + (side == 0 ? 1 : -1);
+            for (int df : {-1, 1})
+                if (isInRange(ahead, file + df))
+                    t.pawn[side][sq] |= bit(squareOf(ahead, file + df));
+        }
+    }
+    return t;
+}
+inline constexpr JumpMasks jumpMasks = makeJumpMasks();
+
+// The squares a slider reaches along direction `d` over `occupied`: every square
+// up to and including the first occupied one.
+inline uint64_t rayAttacks(int d, int sq, uint64_t occupied) {
+    uint64_t ray = rayMasks.ray[d][sq];
+    if (const uint64_t blockers = ray & occupied) {
+        const int first =
+            deltaList[d] > 0 ? std::countr_zero(blockers) : 63 - std::countl_zero(blockers);
+        ray ^= rayMasks.ray[d][first];
+    }
+    return ray;
+}
+inline uint64_t straightAttacks(int sq, uint64_t occupied) {
+    return rayAttacks(0, sq, occupied) | rayAttacks(1, sq, occupied) | rayAttacks(2, sq, occupied) |
+           rayAttacks(3, sq, occupied);
+}
+inline uint64_t diagonalAttacks(int sq, uint64_t occupied) {
+    return rayAttacks(4, sq, occupied) | rayAttacks(5, sq, occupied) | rayAttacks(6, sq, occupied) |
+           rayAttacks(7, sq, occupied);
+}
+
+// The squares strictly between two squares on one line (direction `d` from
+// `from` reaches `to`), plus `to` itself.
+inline uint64_t lineUpTo(int d, int from, int to) {
+    return rayMasks.ray[d][from] ^ rayMasks.ray[d][to];
+}
+
+static_assert(rayMasks.ray[1][0] == 0x0101010101010100ULL);   // a1 upwards
+static_assert(rayMasks.ray[4][63] == 0x0040201008040201ULL);  // h8 down to a1
+static_assert(jumpMasks.pawn[0][8] == bit(17) && jumpMasks.pawn[1][63] == (bit(54)));
+
+}  // namespace board::bitboards
