@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "board/attackqueries.h"
+#include "board/bitboards.h"
 #include "board/directions.h"
 #include "board/evalinternal.h"
 #include "board/hashkeys.h"
@@ -87,84 +88,320 @@ std::array<std::array<float, 8>, 8> knightEvalLUT{};
 // it, so concurrent draws neither tear the state nor wait for each other.
 std::atomic<uint64_t> rnd{0};
 
-// What distinguishes the two colours in the terms that mirror each other.
-struct Colour {
-    float sign;  // +1 for White, -1 for Black: every term is sign * (White's value)
-    uint8_t pawn, rook;
-    int forward;  // rank step of a pawn's advance
-    int homeRank;
-    int shieldRanks[2];
-    SideType side;
+// The positional terms are all whole numbers or halves, counted here in halves (int) so that
+// they add up exactly in any order; only the shield term is fractional.
+constexpr int halves(float value) { return int(value * 2); }
+
+// Files, ranks and the directions of drList/dfList by name, for the square sets.
+constexpr uint64_t FILE_A = 0x0101010101010101ULL;
+constexpr uint64_t FILE_H = FILE_A << 7;
+constexpr uint64_t fileMask(int file) { return FILE_A << file; }
+constexpr uint64_t rankMask(int rank) { return uint64_t(0xff) << (8 * rank); }
+constexpr int DOWN = 0, UP = 1, LEFT = 2, RIGHT = 3;
+constexpr int DOWN_LEFT = 4, DOWN_RIGHT = 5, UP_LEFT = 6, UP_RIGHT = 7;
+
+// Indexed by the ranks a pawn has advanced from its starting rank.
+constexpr std::array<int, 6> pawnAdvanceHalves = [] {
+    std::array<int, 6> h{};
+    for (size_t i = 0; i < h.size(); ++i) h[i] = halves(BONUS_PAWN_ADVANCE_LUT[i]);
+    return h;
+}();
+
+// Per square of a White (Black) pawn, the squares behind it on its file where an own pawn makes it
+// a doubled pawn: own pawns on rank indices 1 to 6 only.
+struct PawnMasks {
+    std::array<uint64_t, 64> behind[2]{};
+    std::array<uint64_t, 8> neighbourFiles{};  // ranks 1 to 6 of the files beside a file
 };
-constexpr Colour WHITE_COLOUR = {1, 'P', 'R', 1, 0, {1, 2}, WHITE};
-constexpr Colour BLACK_COLOUR = {-1, 'p', 'r', -1, 7, {5, 6}, BLACK};
+constexpr PawnMasks makePawnMasks() {
+    using namespace bitboards;
+    PawnMasks m;
+    const uint64_t middleRanks = ~(rankMask(0) | rankMask(7));
+    for (int sq = 0; sq < 64; ++sq) {
+        const int rank = sq / 8, file = sq % 8;
+        for (int r = 1; r <= 6; ++r) {
+            if (r < rank) m.behind[WHITE][sq] |= bit(r * 8 + file);
+            if (r > rank) m.behind[BLACK][sq] |= bit(r * 8 + file);
+        }
+    }
+    for (int file = 0; file < 8; ++file) {
+        if (file > 0) m.neighbourFiles[file] |= fileMask(file - 1);
+        if (file < 7) m.neighbourFiles[file] |= fileMask(file + 1);
+        m.neighbourFiles[file] &= middleRanks;
+    }
+    return m;
+}
+constexpr PawnMasks pawnMasks = makePawnMasks();
 
-bool isDefended(const Board& brd, const Colour& c, int rank, int file) {
-    return c.side == WHITE ? IsWhiteDefended(brd, rank, file) : IsBlackDefended(brd, rank, file);
+// Piece kinds by grid byte, for the piece sets; both colours share an index, the colour is apart.
+enum Kind { PAWN, KNIGHT, BISHOP, ROOK, QUEEN, KING, NONE };
+constexpr std::array<uint8_t, 256> kindOf = [] {
+    std::array<uint8_t, 256> k{};
+    for (auto& v : k) v = NONE;
+    const char letters[] = "PNBRQK";
+    for (int i = 0; i < 6; ++i) {
+        k[uint8_t(letters[i])] = uint8_t(i);
+        k[uint8_t(letters[i] + 32)] = uint8_t(i);
+    }
+    return k;
+}();
+
+// The whole board as sets of squares, and the squares each colour's pieces cover.
+struct Maps {
+    uint64_t occupied = 0;
+    uint64_t pieces[2][NONE + 1] = {};
+    uint64_t covered[2] = {};
+};
+
+// The high bit of byte f is set when file f of the rank holds a piece; the lowest set bit is the
+// lowest file, so walking the bits keeps the file order.
+uint64_t occupiedFiles(const std::array<uint8_t, 8>& row) {
+    static_assert(std::endian::native == std::endian::little);
+    constexpr uint64_t low7 = 0x7f7f7f7f7f7f7f7fULL;
+    // One 8-byte load; memcpy rather than std::bit_cast, which the browser build's C++
+    // library lacks.
+    uint64_t bytes;
+    std::memcpy(&bytes, row.data(), sizeof bytes);
+    return (((bytes & low7) + low7) | bytes) & ~low7;
 }
 
-// A pawn standing on its own back rank or on the promotion rank can only come from a FEN; the
-// clamp scores it like the nearest pawn the table knows instead of reading past the table.
-float pawnAdvanceBonus(int advanced) {
-    return BONUS_PAWN_ADVANCE_LUT[std::clamp(advanced, 0, int(BONUS_PAWN_ADVANCE_LUT.size()) - 1)];
+uint64_t coveredBy(const uint64_t (&own)[NONE + 1], SideType side, uint64_t occupied) {
+    using namespace bitboards;
+    const uint64_t pawns = own[PAWN];
+    uint64_t covered = side == WHITE ? ((pawns & ~FILE_A) << 7) | ((pawns & ~FILE_H) << 9)
+                                     : ((pawns & ~FILE_A) >> 9) | ((pawns & ~FILE_H) >> 7);
+    for (uint64_t k = own[KNIGHT]; k != 0; k &= k - 1)
+        covered |= jumpMasks.knight[std::countr_zero(k)];
+    for (uint64_t k = own[KING]; k != 0; k &= k - 1) covered |= jumpMasks.king[std::countr_zero(k)];
+    for (uint64_t d = own[BISHOP] | own[QUEEN]; d != 0; d &= d - 1)
+        covered |= diagonalAttacks(std::countr_zero(d), occupied);
+    for (uint64_t s = own[ROOK] | own[QUEEN]; s != 0; s &= s - 1)
+        covered |= straightAttacks(std::countr_zero(s), occupied);
+    return covered;
 }
 
-void scorePawn(const Grid& g, const Colour& c, int rank, int file, bool advanceAnyFile,
-               float& val) {
-    // 1. Advance: from the pawn's starting rank (rank index 1 for White, 6 for Black).
-    if (advanceAnyFile || file == 3 || file == 4) {
-        int advanced = c.side == WHITE ? rank - 1 : 6 - rank;
-        val += c.sign * pawnAdvanceBonus(advanced);
+Maps buildMaps(const Board& brd) {
+    Maps m;
+    const auto& g = brd.grid;
+    for (int rank = 0; rank < 8; ++rank) {
+        for (uint64_t occupied = occupiedFiles(g[rank]); occupied != 0; occupied &= occupied - 1) {
+            const int sq = rank * 8 + (std::countr_zero(occupied) >> 3);
+            const uint8_t piece = g[rank][sq & 7];
+            m.pieces[piece >= 'a'][kindOf[piece]] |= bitboards::bit(sq);
+            m.occupied |= bitboards::bit(sq);
+        }
+    }
+    m.covered[WHITE] = coveredBy(m.pieces[WHITE], WHITE, m.occupied);
+    m.covered[BLACK] = coveredBy(m.pieces[BLACK], BLACK, m.occupied);
+    return m;
+}
+
+// Where the terms of one piece go. The piece scan adds them in halves while the running sum is
+// whole or half (any order gives the same sum); once the shield term has made it fractional, every
+// later term must be added to the float in scan order, as one addition each, to round alike.
+struct ExactSum {
+    int sum = 0;
+    void add(int h) { sum += h; }
+    void addTimes(int h, int n) { sum += h * n; }
+};
+struct TermSpan {  // the extent of a running sum, to tell whether any addition rounds
+    int sum = 0, up = 0, down = 0;
+    void add(int h) { addTimes(h, 1); }
+    void addTimes(int h, int n) {
+        sum += h * n;
+        (h > 0 ? up : down) += (h > 0 ? h : -h) * n;
+    }
+};
+struct OrderedSum {
+    float val;
+    void add(int h) { val += float(h) * 0.5f; }
+    void addTimes(int h, int n) {
+        for (int i = 0; i < n; ++i) add(h);
+    }
+};
+
+// What the terms of a piece read besides its square.
+struct ScanContext {
+    const Board& brd;
+    const Maps& maps;
+    bool advanceAnyFile;
+    bool earlyQueen;
+};
+
+// The empty squares a slider on `sq` sees in direction `d`, and the square of the piece that ends
+// the line (-1 at the edge).
+template <int d>
+inline int emptiesAlong(int sq, uint64_t occupied, int& blocker) {
+    const uint64_t blockers = bitboards::rayMasks.ray[d][sq] & occupied;
+    if (blockers == 0) {
+        blocker = -1;
+        return rayLengths.steps[sq][d];
+    }
+    blocker = deltaList[d] > 0 ? std::countr_zero(blockers) : 63 - std::countl_zero(blockers);
+    // Every step changes the rank, except along a rank, where it changes the file.
+    const int steps =
+        d == LEFT || d == RIGHT ? std::abs(blocker - sq) : std::abs((blocker >> 3) - (sq >> 3));
+    return steps - 1;
+}
+
+// The terms of one piece, in the order the scan adds them; material and counts are taken from
+// the piece sets apart. `sign` turns White's value of a term into the side's.
+template <SideType side, class Sum>
+inline void pawnTerms(const ScanContext& ctx, int sq, Sum& s) {
+    constexpr int sign = side == WHITE ? 1 : -1;
+    const int rank = sq >> 3, file = sq & 7;
+    const uint64_t pawns = ctx.maps.pieces[side][PAWN];
+    // 1. Advance from the starting rank; a pawn on its back or promotion rank (only a FEN makes
+    //    one) scores like the nearest rank the table knows.
+    if (ctx.advanceAnyFile || file == 3 || file == 4) {
+        const int advanced = side == WHITE ? rank - 1 : 6 - rank;
+        s.add(sign * pawnAdvanceHalves[std::clamp(advanced, 0, 5)]);
     }
     // 2. Protection by own pawns diagonally behind.
-    const int behind = rank - c.forward;
-    if (isInRange(behind, file - 1) && g[behind][file - 1] == c.pawn)
-        val += c.sign * PAWN_PROTECTED;
-    if (isInRange(behind, file + 1) && g[behind][file + 1] == c.pawn)
-        val += c.sign * PAWN_PROTECTED;
-    // 3. Doubled: only the front pawn of a file looks behind itself, so each extra pawn pays once.
-    for (int r = behind; r >= 1 && r <= 6; r -= c.forward) {
-        if (g[r][file] == c.pawn) {
-            val -= c.sign * PAWN_DOUBLED;
-            break;
-        }
-    }
+    const int behind = rank - sign;
+    if (isInRange(behind, file - 1) && ((pawns >> (behind * 8 + file - 1)) & 1))
+        s.add(sign * halves(PAWN_PROTECTED));
+    if (isInRange(behind, file + 1) && ((pawns >> (behind * 8 + file + 1)) & 1))
+        s.add(sign * halves(PAWN_PROTECTED));
+    // 3. Doubled: only the front pawn of a file finds another behind it, so each extra pawn pays
+    //    once.
+    if (pawns & pawnMasks.behind[side][sq]) s.add(-sign * halves(PAWN_DOUBLED));
     // 4. Isolated: no own pawn anywhere on a neighbouring file.
-    bool peer_found = false;
-    for (int nf : {file - 1, file + 1}) {
-        if (nf < 0 || nf > 7) continue;
-        for (int r = 1; r <= 6 && !peer_found; ++r) peer_found = g[r][nf] == c.pawn;
-    }
-    if (!peer_found) val -= c.sign * PAWN_ISOLATED;
+    if ((pawns & pawnMasks.neighbourFiles[file]) == 0) s.add(-sign * halves(PAWN_ISOLATED));
 }
 
-void scoreBishopMobility(const Grid& g, const Colour& c, int rank, int file, float& val) {
-    for (size_t d = 0; d < drDiag.size(); ++d) {
-        for (int r = rank + drDiag[d], f = file + dfDiag[d]; isInRange(r, f) && g[r][f] == 0;
-             r += drDiag[d], f += dfDiag[d])
-            val += c.sign * BISHOP_PER_SQUARE;
-    }
+template <SideType side>
+inline bool defended(const ScanContext& ctx, int sq) {
+    return (ctx.maps.covered[side] >> sq) & 1;
 }
 
-// Returns whether a line ended on a rook of the same colour.
-bool scoreRookLines(const Grid& g, const Colour& c, int rank, int file, float& val) {
-    constexpr int dr[4] = {1, -1, 0, 0};  // up the file, down, right along the rank, left
-    constexpr int df[4] = {0, 0, 1, -1};
+template <SideType side, class Sum>
+inline void knightTerms(const ScanContext& ctx, int sq, Sum& s) {
+    constexpr int sign = side == WHITE ? 1 : -1;
+    if (!defended<side>(ctx, sq)) s.add(-sign * halves(UNDEFENDED_MINOR));
+}
+
+template <SideType side, class Sum>
+inline void bishopTerms(const ScanContext& ctx, int sq, Sum& s) {
+    using namespace bitboards;
+    constexpr int sign = side == WHITE ? 1 : -1;
+    const uint64_t occupied = ctx.maps.occupied;
+    int blocker;
+    const int seen = emptiesAlong<DOWN_LEFT>(sq, occupied, blocker) +
+                     emptiesAlong<DOWN_RIGHT>(sq, occupied, blocker) +
+                     emptiesAlong<UP_LEFT>(sq, occupied, blocker) +
+                     emptiesAlong<UP_RIGHT>(sq, occupied, blocker);
+    s.addTimes(sign * halves(BISHOP_PER_SQUARE), seen);
+    if (!defended<side>(ctx, sq)) s.add(-sign * halves(UNDEFENDED_MINOR));
+}
+
+template <SideType side, class Sum>
+inline void rookTerms(const ScanContext& ctx, int sq, Sum& s) {
+    using namespace bitboards;
+    constexpr int sign = side == WHITE ? 1 : -1;
+    // Up the file, down, right along the rank, left: the empty squares seen, then the piece that
+    // ends the line, which connects when it is a rook of the same colour.
+    const uint64_t occupied = ctx.maps.occupied, ownRooks = ctx.maps.pieces[side][ROOK];
     bool connected = false;
-    for (int d = 0; d < 4; ++d) {
-        for (int r = rank + dr[d], f = file + df[d]; isInRange(r, f); r += dr[d], f += df[d]) {
-            if (g[r][f] == 0) {
-                val += c.sign * ROOK_PER_SQUARE;
-                continue;
-            }
-            if (g[r][f] == c.rook) {
-                val += c.sign * ROOKS_CONNECTED;
-                connected = true;
-            }
-            break;
+    const auto line = [&](int seen, int blocker) {
+        s.addTimes(sign * halves(ROOK_PER_SQUARE), seen);
+        if (blocker >= 0 && ((ownRooks >> blocker) & 1)) {
+            s.add(sign * halves(ROOKS_CONNECTED));
+            connected = true;
         }
+    };
+    int blocker;
+    int seen = emptiesAlong<UP>(sq, occupied, blocker);
+    line(seen, blocker);
+    seen = emptiesAlong<DOWN>(sq, occupied, blocker);
+    line(seen, blocker);
+    seen = emptiesAlong<RIGHT>(sq, occupied, blocker);
+    line(seen, blocker);
+    seen = emptiesAlong<LEFT>(sq, occupied, blocker);
+    line(seen, blocker);
+    // A connected rook is covered by its partner.
+    if (!connected && !defended<side>(ctx, sq)) s.add(-sign * halves(UNDEFENDED_ROOK));
+}
+
+template <SideType side, class Sum>
+inline void queenTerms(const ScanContext& ctx, int sq, Sum& s) {
+    constexpr int sign = side == WHITE ? 1 : -1;
+    constexpr int home = side == WHITE ? 3 : 59;  // d1, d8
+    if (ctx.earlyQueen && sq != home) s.add(-sign * halves(EARLY_QUEEN));
+    if (!defended<side>(ctx, sq)) s.add(-sign * halves(UNDEFENDED_QUEEN));
+}
+
+template <SideType side>
+bool inCheck(const Board& brd) {
+    // The four check kinds are the last four move kinds.
+    return brd.toMove == side && brd.lastMoveKind >= MOVETYPE_CHECK &&
+           brd.lastMoveKind <= MOVETYPE_CHECK_WITH_PROMOTION_AND_CAPTURE;
+}
+
+template <SideType side, class Sum>
+inline void kingCheckTerm(const ScanContext& ctx, Sum& s) {
+    constexpr int sign = side == WHITE ? 1 : -1;
+    if (inCheck<side>(ctx.brd)) s.add(-sign * halves(IN_CHECK));
+}
+
+// The terms of every piece of `side` on the squares of `mask`, kind by kind: only right while the
+// sum is exact, or to learn its extent.
+template <SideType side, class Sum>
+void sideTerms(const ScanContext& ctx, uint64_t mask, Sum& s) {
+    const auto& own = ctx.maps.pieces[side];
+    for (uint64_t x = own[PAWN] & mask; x != 0; x &= x - 1)
+        pawnTerms<side>(ctx, std::countr_zero(x), s);
+    for (uint64_t x = own[KNIGHT] & mask; x != 0; x &= x - 1)
+        knightTerms<side>(ctx, std::countr_zero(x), s);
+    for (uint64_t x = own[BISHOP] & mask; x != 0; x &= x - 1)
+        bishopTerms<side>(ctx, std::countr_zero(x), s);
+    for (uint64_t x = own[ROOK] & mask; x != 0; x &= x - 1)
+        rookTerms<side>(ctx, std::countr_zero(x), s);
+    for (uint64_t x = own[QUEEN] & mask; x != 0; x &= x - 1)
+        queenTerms<side>(ctx, std::countr_zero(x), s);
+    if (own[KING] & mask) kingCheckTerm<side>(ctx, s);
+}
+
+template <class Sum>
+void segmentTerms(const ScanContext& ctx, uint64_t mask, Sum& s) {
+    sideTerms<WHITE>(ctx, mask, s);
+    sideTerms<BLACK>(ctx, mask, s);
+}
+
+// The terms of the piece on `sq`, one piece at a time in scan order.
+template <SideType side, class Sum>
+void pieceTerms(const ScanContext& ctx, int sq, uint8_t piece, Sum& s) {
+    switch (kindOf[piece]) {
+        case PAWN:
+            pawnTerms<side>(ctx, sq, s);
+            break;
+        case KNIGHT:
+            knightTerms<side>(ctx, sq, s);
+            break;
+        case BISHOP:
+            bishopTerms<side>(ctx, sq, s);
+            break;
+        case ROOK:
+            rookTerms<side>(ctx, sq, s);
+            break;
+        case QUEEN:
+            queenTerms<side>(ctx, sq, s);
+            break;
+        case KING:
+            kingCheckTerm<side>(ctx, s);
+            break;
+        default:
+            break;
     }
-    return connected;
+}
+
+template <class Sum>
+void pieceTerms(const ScanContext& ctx, int sq, Sum& s) {
+    const uint8_t piece = ctx.brd.grid[sq >> 3][sq & 7];
+    if (piece >= 'a')
+        pieceTerms<BLACK>(ctx, sq, piece, s);
+    else
+        pieceTerms<WHITE>(ctx, sq, piece, s);
 }
 
 float shieldPenalty(int moveNumber) {
@@ -173,20 +410,41 @@ float shieldPenalty(int moveNumber) {
     return float(t) * SHIELD_FULL;
 }
 
-void scoreKing(const Board& brd, const Colour& c, int rank, int file, float& val) {
-    const auto& g = brd.grid;
-    // 1. In check: the four check kinds are the last four move kinds.
-    if (brd.toMove == c.side && brd.lastMoveKind >= MOVETYPE_CHECK &&
-        brd.lastMoveKind <= MOVETYPE_CHECK_WITH_PROMOTION_AND_CAPTURE)
-        val -= c.sign * IN_CHECK;
-    // 2. Pawn shield of a king that has left the centre files on its first two ranks.
-    if (std::abs(rank - c.homeRank) > 1 || file == 3 || file == 4) return;
-    float shield = -1;  // computed once, and only when a file is uncovered
-    for (int f = std::max(file - 1, 0); f <= std::min(file + 1, 7); ++f) {
-        if (g[c.shieldRanks[0]][f] == c.pawn || g[c.shieldRanks[1]][f] == c.pawn) continue;
-        if (shield < 0) shield = shieldPenalty(brd.moveNumber);
-        val -= c.sign * shield;
-    }
+// How many files beside and under a king on its first two ranks, off the centre files, lack a
+// shield pawn of its colour.
+int uncoveredShieldFiles(const Maps& maps, SideType side, int sq) {
+    const int rank = sq >> 3, file = sq & 7;
+    const int homeRank = side == WHITE ? 0 : 7;
+    if (std::abs(rank - homeRank) > 1 || file == 3 || file == 4) return 0;
+    const uint64_t pawns = maps.pieces[side][PAWN];
+    const int first = side == WHITE ? 1 : 5;  // the shield ranks: 1 and 2, or 5 and 6
+    const unsigned coveredFiles =
+        unsigned((pawns >> (first * 8)) | (pawns >> (first * 8 + 8))) & 0xff;
+    const unsigned around = (0x7u << file >> 1) & 0xff;
+    return bitboards::popCount(around & ~coveredFiles);
+}
+
+// The largest magnitude below which every sum of `x` and half-integers is exact: such sums are
+// multiples of the smaller of x's lowest set bit and one half, and a float holds 24 bits of them.
+float exactBelow(float x) {
+    uint32_t bits;
+    std::memcpy(&bits, &x, sizeof bits);  // std::bit_cast is missing in the browser build
+    bits &= 0x7fffffff;
+    if (bits == 0) return 0x1p23f;
+    const int biased = int(bits >> 23);
+    const uint32_t mantissa = (bits & 0x7fffff) | (biased != 0 ? 0x800000 : 0);
+    const int lowestBit = std::countr_zero(mantissa) + std::max(biased, 1) - 150;
+    const uint32_t limit = uint32_t(std::min(lowestBit, -1) + 24 + 127) << 23;
+    float result;
+    std::memcpy(&result, &limit, sizeof result);
+    return result;
+}
+
+// Whether adding terms of this extent to `val` one by one, in any order, rounds nowhere.
+bool staysExact(float val, const TermSpan& span) {
+    const float limit = exactBelow(val);
+    return std::abs(val + float(span.up) * 0.5f) < limit &&
+           std::abs(val - float(span.down) * 0.5f) < limit;
 }
 
 // The running totals of the piece scan.
@@ -200,63 +458,94 @@ struct Tally {
     int blackBishopCount = 0;
 };
 
-void scorePiece(const Board& brd, int rank, int file, Tally& t) {
-    const uint8_t piece = brd.grid[rank][file];
-    const bool white = piece >= 'A' && piece <= 'Z';
-    const Colour& c = white ? WHITE_COLOUR : BLACK_COLOUR;
-    float& matval = white ? t.wmatval : t.bmatval;
-    int& count = white ? t.whiteCount : t.blackCount;
-    switch (piece | 0x20) {  // lower case: the kind of piece, whatever its colour
-        case 'p':
-            matval += c.sign * PAWN_VALUE;
-            ++count;
-            scorePawn(brd.grid, c, rank, file, brd.moveNumber >= ADVANCE_ALL_FILES_FROM_MOVE,
-                      t.val);
-            break;
-        case 'n':
-            matval += c.sign * knightEvalLUT[rank][file];
-            ++count;
-            if (!isDefended(brd, c, rank, file)) t.val -= c.sign * UNDEFENDED_MINOR;
-            break;
-        case 'b':
-            matval += c.sign * BISHOP_VALUE;
-            ++count;
-            ++(white ? t.whiteBishopCount : t.blackBishopCount);
-            scoreBishopMobility(brd.grid, c, rank, file, t.val);
-            if (!isDefended(brd, c, rank, file)) t.val -= c.sign * UNDEFENDED_MINOR;
-            break;
-        case 'r':
-            matval += c.sign * ROOK_VALUE;
-            ++count;
-            // A connected rook is covered by its partner, so the defence query is skipped.
-            if (!scoreRookLines(brd.grid, c, rank, file, t.val) && !isDefended(brd, c, rank, file))
-                t.val -= c.sign * UNDEFENDED_ROOK;
-            break;
-        case 'q':
-            matval += c.sign * QUEEN_VALUE;
-            ++count;
-            if (brd.moveNumber < EARLY_QUEEN_BEFORE_MOVE && !(rank == c.homeRank && file == 3))
-                t.val -= c.sign * EARLY_QUEEN;
-            if (!isDefended(brd, c, rank, file)) t.val -= c.sign * UNDEFENDED_QUEEN;
-            break;
-        case 'k':
-            scoreKing(brd, c, rank, file, t.val);
-            break;
-        default:
-            break;
-    }
-}
+Tally pieceScan(const Board& brd) {
+    const Maps maps = buildMaps(brd);
+    const ScanContext ctx{brd, maps, brd.moveNumber >= ADVANCE_ALL_FILES_FROM_MOVE,
+                          brd.moveNumber < EARLY_QUEEN_BEFORE_MOVE};
 
-// The high bit of byte f is set when file f of the rank holds a piece; the lowest set bit is the
-// lowest file, so walking the bits keeps the file order.
-uint64_t occupiedFiles(const std::array<uint8_t, 8>& row) {
-    static_assert(std::endian::native == std::endian::little);
-    constexpr uint64_t low7 = 0x7f7f7f7f7f7f7f7fULL;
-    // One 8-byte load; memcpy rather than std::bit_cast, which the browser build's C++
-    // library lacks.
-    uint64_t bytes;
-    std::memcpy(&bytes, row.data(), sizeof bytes);
-    return (((bytes & low7) + low7) | bytes) & ~low7;
+    // Material and counts, whole numbers: any order gives the same sums.
+    Tally t;
+    int material[2] = {0, 0};
+    for (SideType side : {WHITE, BLACK}) {
+        const auto& own = maps.pieces[side];
+        for (uint64_t k = own[KNIGHT]; k != 0; k &= k - 1) {
+            const int sq = std::countr_zero(k);
+            material[side] += int(knightEvalLUT[sq >> 3][sq & 7]);
+        }
+        material[side] += bitboards::popCount(own[PAWN]) * int(PAWN_VALUE) +
+                          bitboards::popCount(own[BISHOP]) * int(BISHOP_VALUE) +
+                          bitboards::popCount(own[ROOK]) * int(ROOK_VALUE) +
+                          bitboards::popCount(own[QUEEN]) * int(QUEEN_VALUE);
+    }
+    t.wmatval = float(material[WHITE]);
+    t.bmatval = float(-material[BLACK]);
+    const auto count = [&](SideType side) {
+        const auto& own = maps.pieces[side];
+        return bitboards::popCount(own[PAWN] | own[KNIGHT] | own[BISHOP] | own[ROOK] | own[QUEEN]);
+    };
+    t.whiteCount = count(WHITE);
+    t.blackCount = count(BLACK);
+    t.whiteBishopCount = bitboards::popCount(maps.pieces[WHITE][BISHOP]);
+    t.blackBishopCount = bitboards::popCount(maps.pieces[BLACK][BISHOP]);
+
+    // The positional terms in scan order: rank by rank, file by file. They are whole or half
+    // until a king's shield term makes the sum fractional; from then on what follows is added
+    // to the float, a stretch at a time when no partial sum can round, else piece by piece and
+    // then term by term, as the scan would add them.
+    ExactSum exact;
+    bool fractional = false;
+    float val = 0;
+    const auto addStretch = [&](uint64_t mask) {
+        if (!fractional) {
+            segmentTerms(ctx, mask, exact);
+            return;
+        }
+        TermSpan span;
+        segmentTerms(ctx, mask, span);
+        if (staysExact(val, span)) {
+            val += float(span.sum) * 0.5f;
+            return;
+        }
+        for (uint64_t rest = maps.occupied & mask; rest != 0; rest &= rest - 1) {
+            const int sq = std::countr_zero(rest);
+            TermSpan piece;
+            pieceTerms(ctx, sq, piece);
+            if (staysExact(val, piece)) {
+                val += float(piece.sum) * 0.5f;
+            } else {
+                OrderedSum ordered{val};
+                pieceTerms(ctx, sq, ordered);
+                val = ordered.val;
+            }
+        }
+    };
+    float shield = -1;             // computed once, and only when a file is uncovered
+    uint64_t from = ~uint64_t(0);  // the squares not scanned yet
+    const int kings[2] = {std::countr_zero(maps.pieces[WHITE][KING]),
+                          std::countr_zero(maps.pieces[BLACK][KING])};
+    const SideType lower = kings[WHITE] <= kings[BLACK] ? WHITE : BLACK;
+    for (const SideType side : {lower, SideType(1 - lower)}) {
+        const int sq = kings[side];
+        const int uncovered = sq < 64 ? uncoveredShieldFiles(maps, side, sq) : 0;
+        if (uncovered == 0) continue;
+        // Everything before the king, then its check term, then the shield.
+        addStretch(from & (bitboards::bit(sq) - 1));
+        from &= ~((bitboards::bit(sq) << 1) - 1);
+        const float sign = side == WHITE ? 1.0f : -1.0f;
+        const bool check = side == WHITE ? inCheck<WHITE>(brd) : inCheck<BLACK>(brd);
+        if (!fractional) {
+            if (check) exact.add(-int(sign) * halves(IN_CHECK));
+            val = float(exact.sum) * 0.5f;
+            fractional = true;
+        } else if (check) {
+            val -= sign * IN_CHECK;
+        }
+        if (shield < 0) shield = shieldPenalty(brd.moveNumber);
+        for (int i = 0; i < uncovered; ++i) val -= sign * shield;
+    }
+    addStretch(from);
+    t.val = fractional ? val : float(exact.sum) * 0.5f;
+    return t;
 }
 
 float drawNoise() { return (2 * rndNext() - 1) * NOISE_CENTIPAWNS; }
@@ -307,13 +596,8 @@ float GetMaterialOnlyEvaluation(const Board& brd) {
 float GetEvaluation(const Board& brd) {
     const auto& g = brd.grid;
 
-    // 1. The piece scan: one pass over the grid, rank by rank, visiting only occupied squares
-    //    (most squares are empty, and a test per square costs more than the pieces themselves).
-    Tally t;
-    for (int rank = 0; rank < 8; ++rank) {
-        for (uint64_t occupied = occupiedFiles(g[rank]); occupied != 0; occupied &= occupied - 1)
-            scorePiece(brd, rank, std::countr_zero(occupied) >> 3, t);
-    }
+    // 1. The piece scan: every piece's terms, in the order rank by rank, file by file.
+    const Tally t = pieceScan(brd);
 
     // 2. Whole-board terms, in a fixed order.
     float v = t.wmatval + t.bmatval + t.val;
