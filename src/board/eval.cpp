@@ -10,6 +10,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "board/attackqueries.h"
 #include "board/bitboards.h"
 #include "board/directions.h"
@@ -153,6 +157,7 @@ struct Maps {
     uint64_t covered[2] = {};
 };
 
+#if !defined(__SSE2__)
 // The high bit of byte f is set when file f of the rank holds a piece; the lowest set bit is the
 // lowest file, so walking the bits keeps the file order.
 uint64_t occupiedFiles(const std::array<uint8_t, 8>& row) {
@@ -164,6 +169,7 @@ uint64_t occupiedFiles(const std::array<uint8_t, 8>& row) {
     std::memcpy(&bytes, row.data(), sizeof bytes);
     return (((bytes & low7) + low7) | bytes) & ~low7;
 }
+#endif
 
 uint64_t coveredBy(const uint64_t (&own)[NONE + 1], SideType side, uint64_t occupied) {
     using namespace bitboards;
@@ -182,6 +188,27 @@ uint64_t coveredBy(const uint64_t (&own)[NONE + 1], SideType side, uint64_t occu
 
 Maps buildMaps(const Board& brd) {
     Maps m;
+#if defined(__SSE2__)
+    // Sixteen squares per compare: no branch on where the pieces stand.
+    const uint8_t* g = reinterpret_cast<const uint8_t*>(brd.grid.data());
+    __m128i quarters[4];
+    for (int i = 0; i < 4; ++i)
+        quarters[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + 16 * i));
+    const auto holding = [&](uint8_t letter) {
+        const __m128i wanted = _mm_set1_epi8(char(letter));
+        uint64_t set = 0;
+        for (int i = 0; i < 4; ++i)
+            set |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(quarters[i], wanted))))
+                   << (16 * i);
+        return set;
+    };
+    const char letters[] = "PNBRQK";
+    for (int kind = PAWN; kind <= KING; ++kind) {
+        m.pieces[WHITE][kind] = holding(uint8_t(letters[kind]));
+        m.pieces[BLACK][kind] = holding(uint8_t(letters[kind] + 32));
+    }
+    m.occupied = ~holding(0);
+#else
     const auto& g = brd.grid;
     for (int rank = 0; rank < 8; ++rank) {
         for (uint64_t occupied = occupiedFiles(g[rank]); occupied != 0; occupied &= occupied - 1) {
@@ -191,6 +218,7 @@ Maps buildMaps(const Board& brd) {
             m.occupied |= bitboards::bit(sq);
         }
     }
+#endif
     m.covered[WHITE] = coveredBy(m.pieces[WHITE], WHITE, m.occupied);
     m.covered[BLACK] = coveredBy(m.pieces[BLACK], BLACK, m.occupied);
     return m;
@@ -252,22 +280,21 @@ inline void pawnTerms(const ScanContext& ctx, int sq, Sum& s) {
     const int rank = sq >> 3, file = sq & 7;
     const uint64_t pawns = ctx.maps.pieces[side][PAWN];
     // 1. Advance from the starting rank; a pawn on its back or promotion rank (only a FEN makes
-    //    one) scores like the nearest rank the table knows.
-    if (ctx.advanceAnyFile || file == 3 || file == 4) {
-        const int advanced = side == WHITE ? rank - 1 : 6 - rank;
-        s.add(sign * pawnAdvanceHalves[std::clamp(advanced, 0, 5)]);
-    }
-    // 2. Protection by own pawns diagonally behind.
-    const int behind = rank - sign;
-    if (isInRange(behind, file - 1) && ((pawns >> (behind * 8 + file - 1)) & 1))
-        s.add(sign * halves(PAWN_PROTECTED));
-    if (isInRange(behind, file + 1) && ((pawns >> (behind * 8 + file + 1)) & 1))
-        s.add(sign * halves(PAWN_PROTECTED));
+    //    one) scores like the nearest rank the table knows. Terms that do not apply add 0, which
+    //    changes no sum: no branch on the pawns' places.
+    const bool advances = ctx.advanceAnyFile || file == 3 || file == 4;
+    const int advanced = side == WHITE ? rank - 1 : 6 - rank;
+    s.add(sign * pawnAdvanceHalves[std::clamp(advanced, 0, 5)] * advances);
+    // 2. Protection by own pawns diagonally behind, on the lower file first.
+    const uint64_t leftBehind = side == WHITE ? (pawns & ~FILE_H) << 9 : (pawns & ~FILE_H) >> 7;
+    const uint64_t rightBehind = side == WHITE ? (pawns & ~FILE_A) << 7 : (pawns & ~FILE_A) >> 9;
+    s.add(sign * halves(PAWN_PROTECTED) * int((leftBehind >> sq) & 1));
+    s.add(sign * halves(PAWN_PROTECTED) * int((rightBehind >> sq) & 1));
     // 3. Doubled: only the front pawn of a file finds another behind it, so each extra pawn pays
     //    once.
-    if (pawns & pawnMasks.behind[side][sq]) s.add(-sign * halves(PAWN_DOUBLED));
+    s.add(-sign * halves(PAWN_DOUBLED) * ((pawns & pawnMasks.behind[side][sq]) != 0));
     // 4. Isolated: no own pawn anywhere on a neighbouring file.
-    if ((pawns & pawnMasks.neighbourFiles[file]) == 0) s.add(-sign * halves(PAWN_ISOLATED));
+    s.add(-sign * halves(PAWN_ISOLATED) * ((pawns & pawnMasks.neighbourFiles[file]) == 0));
 }
 
 template <SideType side>
