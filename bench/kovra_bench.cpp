@@ -3,10 +3,9 @@
 //
 //   kovra-bench [DEPTH [EPD-FILE]]
 //
-// For each position: iterations of base depth 2 up to DEPTH over one set of
-// caches, as the search driver runs them. A change that is not meant to change
-// the search's behaviour leaves the signature as it was.
-#include <cfloat>
+// For each position: the search driver itself, untimed and limited to DEPTH, so
+// iterations of base depth 2 up to DEPTH over one search's caches. A change that
+// is not meant to change the search's behaviour leaves the signature as it was.
 #include <charconv>
 #include <chrono>
 #include <cstdint>
@@ -19,8 +18,7 @@
 #include "board/fen.h"
 #include "board/movegenerator.h"
 #include "board/movetext.h"
-#include "engine/abwalk.h"
-#include "engine/searchstate.h"
+#include "engine/search.h"
 #include "fixtures/epd.h"
 #include "fixtures/startup.h"
 
@@ -66,23 +64,21 @@ int main(int argc, char** argv) {
                          static_cast<int>(read.error.size()), read.error.data());
             return 2;
         }
-        // Each position starts like a new search: fresh caches, the same noise.
+        // Each position is a new search with the same noise. An untimed search has no
+        // book and no shortcut: every position is searched, whatever its moves.
         board::Seed(benchSeed);
-        engine::ResetSearchState();
-        engine::signalStop.store(false);
         uint64_t nodes = 0;
         uint16_t move = board::NaMInt;
         float value = 0.0f;
+        engine::Listener collector;
+        collector.onIteration = [&](const engine::Iteration& it) {
+            nodes += it.nodes;
+            value = it.eval;
+        };
+        collector.onBestMove = [&](uint16_t best) { move = best; };
         const Clock::time_point start = Clock::now();
-        for (int64_t base = firstBaseDepth; base <= depth; ++base) {
-            // The root without a result queue: the walk returns the same count and value.
-            const engine::WalkCount r = engine::abwalk(
-                *read.board, 0, base, base + engine::extensionPlies, -FLT_MAX, FLT_MAX, nullptr);
-            nodes += r.cnt;
-            value = r.value;
-            const uint16_t* best = engine::bestMoveCache.Find(read.board->hash);
-            move = best != nullptr ? *best : board::NaMInt;
-        }
+        engine::Search search;
+        search.Run(*read.board, engine::Limits{.infinite = true, .maxDepth = depth}, collector);
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         std::printf("position %2zu  depth %lld  nodes %12llu  time %8.3f s  best %-6s value %.0f\n",
                     i + 1, static_cast<long long>(depth), static_cast<unsigned long long>(nodes),

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cfloat>
-#include <memory>
-#include <vector>
 
 #include "board/attackqueries.h"
 #include "board/eval.h"
@@ -40,20 +38,6 @@ constexpr std::array<float, 9> kindBonus = {
 };
 static_assert(board::MOVETYPE_CHECK_WITH_PROMOTION_AND_CAPTURE == kindBonus.size() - 1);
 
-// Successor storage, one list per depth, reused by every node at that depth. A
-// node's successors stay put while its subtree is searched (deeper nodes use the
-// deeper lists), so the parent chain of every board being searched stays valid.
-// The lists are ~40 KB each: they live on the heap, never on the worker's stack,
-// and a list once made is never moved when deeper ones are added.
-std::vector<std::unique_ptr<BoardList>> successorLists;
-
-BoardList& successorsAt(int64_t depth) {
-    while (successorLists.size() <= static_cast<size_t>(depth)) {
-        successorLists.push_back(std::make_unique<BoardList>());
-    }
-    return *successorLists[static_cast<size_t>(depth)];
-}
-
 // Mate scores count plies from the root, but a position can be met again at
 // another depth. In the cache they count from the cached position itself, so a
 // transposition gets its true distance to mate instead of the one of the path
@@ -79,11 +63,11 @@ void handOver(ResultQueue* rch, uint16_t move, float eval, uint64_t cnt) {
 
 // Scores every successor cheaply, favouring the remembered best move and forcing
 // moves, and sorts so that the side to move sees its most promising move first.
-void orderSuccessors(const Board& brd, BoardList& boards, int64_t depth) {
+void orderSuccessors(const Search& search, const Board& brd, BoardList& boards, int64_t depth) {
     const bool whiteToMove = brd.toMove == board::WHITE;
     const float sign = whiteToMove ? 1.0f : -1.0f;
     // No entry reads as move code 0 (a1a1), which no legal move has.
-    const uint16_t* cached = bestMoveCache.Find(brd.hash);
+    const uint16_t* cached = search.bestMoveCache.Find(brd.hash);
     const uint16_t cachedMove = cached != nullptr ? *cached : 0;
     for (Board& s : boards) {
         float weight = depth > fullEvalOrderingMaxPlies ? board::GetMaterialOnlyEvaluation(s)
@@ -124,10 +108,10 @@ bool isThreeFold(const Board& brd) {
     }
 }
 
-WalkCount abwalk(const Board& brd, int64_t depth, int64_t baseDepth, int64_t extendedDepth,
-                 float alpha, float beta, ResultQueue* rch) {
+WalkCount abwalk(Search& search, const Board& brd, int64_t depth, int64_t baseDepth,
+                 int64_t extendedDepth, float alpha, float beta, ResultQueue* rch) {
     // 1. A stopped walk unwinds at once; its values mean nothing and count nothing.
-    if (signalStop.load(std::memory_order_relaxed)) return {0, 0.0f};
+    if (search.signalStop.load(std::memory_order_relaxed)) return {0, 0.0f};
 
     // 2. Leaf: at the nominal depth only lines ending in a forcing move go on, and
     //    never past the extended depth.
@@ -144,7 +128,7 @@ WalkCount abwalk(const Board& brd, int64_t depth, int64_t baseDepth, int64_t ext
 
     // 4. Successors; none means checkmate or stalemate. A mate nearer the root lies
     //    further from 0, so the winner prefers the shortest mate, the loser the longest.
-    BoardList& boards = successorsAt(depth);
+    BoardList& boards = search.SuccessorsAt(depth);
     board::GetValidMoves(brd, boards);
     if (boards.empty()) {
         const auto [kingRank, kingFile] = board::FindKing(brd, brd.toMove);
@@ -158,7 +142,7 @@ WalkCount abwalk(const Board& brd, int64_t depth, int64_t baseDepth, int64_t ext
     }
 
     // 5. Ordering, only where it can pay for itself.
-    if (depth <= baseDepth - orderingMinRemainingPlies) orderSuccessors(brd, boards, depth);
+    if (depth <= baseDepth - orderingMinRemainingPlies) orderSuccessors(search, brd, boards, depth);
 
     // 6. Successors one by one. White maximises, Black minimises; the window narrows
     //    on the mover's side only, so the recursive call always gets (alpha, beta).
@@ -172,19 +156,19 @@ WalkCount abwalk(const Board& brd, int64_t depth, int64_t baseDepth, int64_t ext
         const Board& successor = boards[i];
         float v;
         uint64_t n = 0;
-        const tCacheVal* cachedVal = tCache.Find(successor.hash);
+        const tCacheVal* cachedVal = search.tCache.Find(successor.hash);
         if (cachedVal != nullptr && cachedVal->subTreeDepth >= remaining) {
             v = mateFromNodeToRoot(cachedVal->eval, depth + 1);
-            ++tCacheHit;
+            ++search.tCacheHit;
         } else {
-            ++tCacheMiss;
-            const WalkCount r =
-                abwalk(successor, depth + 1, baseDepth, extendedDepth, alpha, beta, nullptr);
+            ++search.tCacheMiss;
+            const WalkCount r = abwalk(search, successor, depth + 1, baseDepth, extendedDepth,
+                                       alpha, beta, nullptr);
             n = r.cnt;
             v = r.value;
             if (storeValues) {
-                tCache.Put(successor.hash, tCacheVal{mateFromRootToNode(v, depth + 1),
-                                                     static_cast<int32_t>(remaining)});
+                search.tCache.Put(successor.hash, tCacheVal{mateFromRootToNode(v, depth + 1),
+                                                            static_cast<int32_t>(remaining)});
             }
         }
         // The first strictly better successor wins: among equals the earlier one stays.
@@ -208,7 +192,7 @@ WalkCount abwalk(const Board& brd, int64_t depth, int64_t baseDepth, int64_t ext
 
     // 7. Remember the best move where later iterations order by it.
     if (depth <= std::min(baseDepth - orderingMinRemainingPlies, bestMoveCacheMaxPlies)) {
-        bestMoveCache.Put(brd.hash, bestMove);
+        search.bestMoveCache.Put(brd.hash, bestMove);
     }
 
     // 8. The root reports to the driver; every node returns its count and value.

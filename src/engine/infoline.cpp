@@ -79,4 +79,21 @@ std::string BestMoveLine(std::string_view moveText) {
     return std::string("bestmove ").append(moveText);
 }
 
+Listener UciPrinter(board::SideType toMove, std::function<void(std::string_view)> writeLine) {
+    Listener printer;
+    printer.onIteration = [toMove, writeLine](const Iteration& it) {
+        // Depth 1 stands for a move played without a search: always centipawns, no rate.
+        if (it.baseDepth == 1) {
+            writeLine(DepthOneLine(it.eval, toMove, board::MoveToString(it.bestMove)));
+        } else {
+            writeLine(IterationLine(it.baseDepth, it.extendedDepth, it.eval, toMove, it.nodes,
+                                    it.duration, it.bestMove));
+        }
+    };
+    printer.onBestMove = [writeLine](uint16_t move) {
+        writeLine(BestMoveLine(board::MoveToString(move)));
+    };
+    return printer;
+}
+
 }  // namespace engine

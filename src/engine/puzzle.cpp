@@ -1,13 +1,18 @@
 // The checkmate puzzle: a search without a clock that ends on a mate score.
-#include "engine/compute.h"
+#include "engine/puzzle.h"
+
+#include "engine/infoline.h"
+#include "engine/output.h"
+#include "engine/search.h"
 
 namespace engine {
 
 void CheckmatePuzzle(const board::Board& brd) {
-    // Nothing is ever sent on this queue: the search ends by its own decision, on a
-    // mate score, and on a position without a forced mate it deepens without end.
-    CommandQueue uciChan;
-    InfiniteSearch(uciChan, brd, true);
+    // Nothing can stop it: the search ends by its own decision, on a mate score, and
+    // on a position without a forced mate it deepens without end.
+    Search search;
+    search.Run(brd, Limits{.infinite = true, .stopAtAnyMate = true},
+               UciPrinter(brd.toMove, PrintAndLog));
 }
 
 }  // namespace engine

@@ -2,18 +2,21 @@
 // fallback.
 #pragma once
 
-#include <string_view>
-
 #include "board/board.h"
+#include "engine/search.h"
 
 namespace engine {
 
-// The depth-1 "info" line for the move that made `successor` from `brd`, then its "bestmove".
-void PrintMoveWithoutSearch(const board::Board& brd, const board::Board& successor,
-                            std::string_view moveText);
+// The report for the move that made `successor`, played without a search: depth 1,
+// one node, the static value of `successor`.
+Iteration MoveWithoutSearch(const board::Board& successor);
 
-// When no iteration completed: the first legal move in the generator's order, or
-// "bestmove (none)" when there is none, so that every "go" gets its answer.
-void PrintFirstValidMove(const board::Board& brd, const char* logPrefix);
+// Reports the move that made `successor` as played without a search, and answers with it.
+void AnswerWithoutSearch(const board::Board& successor, const Listener& listener);
+
+// When no iteration completed: answers with the first legal move in the generator's
+// order, or with NaMInt when there is none, so that every "go" gets its answer.
+void AnswerWithFirstValidMove(const board::Board& brd, const char* logPrefix,
+                              const Listener& listener);
 
 }  // namespace engine

@@ -3,18 +3,12 @@
 
 #include <charconv>
 #include <cmath>
-#include <string_view>
 
+#include "engine/infoline.h"
 #include "engine/output.h"
 #include "engine/platform.h"
 
 namespace engine {
-
-namespace {
-
-constexpr std::string_view STOP = "stop";
-
-}  // namespace
 
 std::optional<float> readClockValue(std::string_view text) {
     // from_chars takes no leading '+', so skip one by hand (but not "+-1").
@@ -29,8 +23,8 @@ std::optional<float> readClockValue(std::string_view text) {
     return value;
 }
 
-GoParameters parseGoParameters(std::span<const std::string> words) {
-    GoParameters params;
+Limits parseGoParameters(std::span<const std::string> words) {
+    Limits params;
     if (words.size() > 1 && words[1] == "infinite") {
         params.infinite = true;
         return params;
@@ -51,41 +45,32 @@ GoParameters parseGoParameters(std::span<const std::string> words) {
     return params;
 }
 
-SearchControl::SearchControl() {
-    // No search yet: a "stop" must not wait for a receiver.
-    cc.Close();
-}
+SearchControl::SearchControl() = default;
 
 SearchControl::~SearchControl() { Quit(); }
 
 void SearchControl::finishRunning() {
     if (!driver.joinable()) return;
-    // A search that has already left its poll has closed the queue, so this
-    // returns at once; one still polling takes "stop" within one poll period.
-    cc.Send(std::string(STOP));
+    // A search still polling sees the request within one poll period; one that has
+    // decided drops it and is about to end.
+    stop.Request();
     driver.join();
 }
 
-void SearchControl::Go(const GameHandle& game, const GoParameters& params) {
+void SearchControl::Go(const GameHandle& game, const Limits& limits) {
     finishRunning();
-    cc.Open();
+    stop.Listen();
     // The task holds the game, so the boards it searches (and their parents) live
-    // until it ends, whatever "position" commands arrive meanwhile.
-    driver = std::thread([this, game, params] {
+    // until it ends, whatever "position" commands arrive meanwhile. Each search has
+    // its own state, made here and gone when it has answered.
+    driver = std::thread([this, game, limits] {
         const board::Board& brd = game->Current();
-        if (params.infinite) {
-            InfiniteSearch(cc, brd, false);
-        } else {
-            Search(cc, brd, params.wtime, params.btime, params.winc, params.binc, params.movetime);
-        }
-        // The search no longer listens: a late "stop" must not wait for it.
-        cc.Close();
+        Search search;
+        search.Run(brd, limits, UciPrinter(brd.toMove, PrintAndLog), &stop);
     });
 }
 
-void SearchControl::Stop() {
-    if (driver.joinable()) cc.Send(std::string(STOP));
-}
+void SearchControl::Stop() { stop.Request(); }
 
 void SearchControl::Quit() {
     // Stopping the search makes it answer; nobody is listening any more.

@@ -1,34 +1,28 @@
 // "go" and "stop": the command loop's side of a running search.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <thread>
 
-#include "engine/compute.h"
 #include "engine/position.h"
+#include "engine/search.h"
+#include "engine/stopsignal.h"
 
 namespace engine {
 
-// What a "go" line asks for; clock values in milliseconds.
-struct GoParameters {
-    bool infinite = false;
-    float wtime = 60000;
-    float btime = 60000;
-    float winc = 0;
-    float binc = 0;
-    float movetime = 0;
-};
-
-// Reads a "go" line; `words` starts with the word "go".
-GoParameters parseGoParameters(std::span<const std::string> words);
+// Reads what a "go" line asks for; `words` starts with the word "go". A bare "go"
+// gets the defaults of Limits.
+Limits parseGoParameters(std::span<const std::string> words);
 
 // A finite number in the float range written as an optional sign and a decimal
 // (or exponent) number, or nothing. "nan" and "inf" are refused: a budget built
 // from them could never run out.
 std::optional<float> readClockValue(std::string_view text);
 
-// Owns the one search that may run at a time and the command queue to it.
+// Owns the one search that may run at a time and the stop signal to it.
 class SearchControl {
 public:
     SearchControl();
@@ -39,9 +33,9 @@ public:
     // Starts a search of the game's current board. A search still running is
     // stopped first and has printed its "bestmove" before the new one starts, so
     // every "go" gets its own answer and two searches never share the caches.
-    void Go(const GameHandle& game, const GoParameters& params);
+    void Go(const GameHandle& game, const Limits& limits);
 
-    // Hands "stop" to the running search; dropped when none takes it.
+    // Asks the running search to stop; dropped when none listens.
     void Stop();
 
     // The GUI is gone or said "quit": no more lines reach it, and a running
@@ -51,7 +45,7 @@ public:
 private:
     void finishRunning();
 
-    CommandQueue cc;
+    StopSignal stop;
     std::thread driver;
 };
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,7 @@
 #include "board/movetext.h"
 #include "engine/abwalk.h"
 #include "engine/infoline.h"
-#include "engine/searchstate.h"
+#include "engine/search.h"
 #include "searchsupport.h"
 
 namespace {
@@ -24,15 +25,15 @@ using searchtest::WalkRoot;
 
 constexpr uint64_t seed = 20250709;
 
-// Every walk starts from a search's state: empty caches, no stop, fixed noise.
+// Every walk starts as a new search does: a fresh search object (empty caches, no
+// stop), fixed noise.
 class TreeWalk : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::ResetSearchState();
-        engine::signalStop.store(false);
+        search = std::make_unique<engine::Search>();
         board::Seed(seed);
     }
-    void TearDown() override { engine::signalStop.store(false); }
+    std::unique_ptr<engine::Search> search;
 };
 
 struct RootCase {
@@ -55,7 +56,7 @@ TEST_F(TreeWalk, RootWithoutMovesToSearchHandsOverNoMove) {
         SCOPED_TRACE(c.name);
         for (int64_t baseDepth : {2, 5}) {
             SetUp();
-            const auto walk = WalkRoot(ReadFEN(c.fen), baseDepth);
+            const auto walk = WalkRoot(*search, ReadFEN(c.fen), baseDepth);
             ASSERT_TRUE(walk.handed.has_value());
             EXPECT_EQ(walk.handed->move, NaMInt);
             EXPECT_EQ(walk.handed->eval, c.value);
@@ -67,7 +68,7 @@ TEST_F(TreeWalk, RootWithoutMovesToSearchHandsOverNoMove) {
 }
 
 TEST_F(TreeWalk, HalfMoveClockBelowHundredIsNotADraw) {
-    const auto walk = WalkRoot(ReadFEN("8/8/4k3/8/8/3RK3/8/8 w - - 99 90"), 2);
+    const auto walk = WalkRoot(*search, ReadFEN("8/8/4k3/8/8/3RK3/8/8 w - - 99 90"), 2);
     ASSERT_TRUE(walk.handed.has_value());
     EXPECT_NE(walk.handed->move, NaMInt);
     EXPECT_GT(walk.handed->cnt, 1u);
@@ -80,7 +81,7 @@ TEST_F(TreeWalk, ThirdOccurrenceThroughTheGameIsADraw) {
     twice.insert(twice.end(), dance.begin(), dance.end());
     // The start position stands for the third time after the dance is done twice.
     Game third(start, twice);
-    auto walk = WalkRoot(third.Current(), 3);
+    auto walk = WalkRoot(*search, third.Current(), 3);
     ASSERT_TRUE(walk.handed.has_value());
     EXPECT_EQ(walk.handed->move, NaMInt);
     EXPECT_EQ(walk.handed->eval, 0.0f);
@@ -88,7 +89,7 @@ TEST_F(TreeWalk, ThirdOccurrenceThroughTheGameIsADraw) {
     // After the second occurrence only, White is still winning and plays on.
     SetUp();
     Game second(start, dance);
-    walk = WalkRoot(second.Current(), 3);
+    walk = WalkRoot(*search, second.Current(), 3);
     ASSERT_TRUE(walk.handed.has_value());
     EXPECT_NE(walk.handed->move, NaMInt);
     EXPECT_GT(walk.handed->eval, 300.0f);
@@ -154,7 +155,7 @@ TEST_F(TreeWalk, ShortestMateWins) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.fen << " depth " << c.baseDepth);
         SetUp();
-        const auto walk = WalkRoot(ReadFEN(c.fen), c.baseDepth);
+        const auto walk = WalkRoot(*search, ReadFEN(c.fen), c.baseDepth);
         ASSERT_TRUE(walk.handed.has_value());
         EXPECT_EQ(board::MoveToString(walk.handed->move), c.move);
         EXPECT_EQ(walk.handed->eval, c.value);
@@ -170,7 +171,7 @@ TEST_F(TreeWalk, TranspositionsKeepTheirDistanceToMate) {
     const board::Board root = ReadFEN("1r4k1/2b2p2/2Q2q1p/3B4/R4p2/1P4PP/7K/8 b - - 0 33");
     searchtest::RootWalk walk;
     for (int64_t baseDepth = 2; baseDepth <= 5; ++baseDepth) {
-        walk = WalkRoot(root, baseDepth);
+        walk = WalkRoot(*search, root, baseDepth);
         ASSERT_TRUE(walk.handed.has_value());
         if (baseDepth < 5) {
             EXPECT_FALSE(engine::IsMateScore(walk.handed->eval));
@@ -190,7 +191,7 @@ TEST_F(TreeWalk, QuietLinesStopAtTheBaseDepthForcingLinesAtTheExtendedDepth) {
     ASSERT_EQ(quiet->lastMoveKind, board::MOVETYPE_QUIET);
 
     // At the base depth a forcing move is expanded: its two replies are leaves.
-    EXPECT_EQ(abwalk(*capture, 2, 2, 6, -FLT_MAX, FLT_MAX, nullptr).cnt, 2u);
+    EXPECT_EQ(abwalk(*search, *capture, 2, 2, 6, -FLT_MAX, FLT_MAX, nullptr).cnt, 2u);
     // Quiet, or at the extended depth: a leaf, worth its static evaluation.
     struct LeafCase {
         const board::Board& brd;
@@ -201,7 +202,8 @@ TEST_F(TreeWalk, QuietLinesStopAtTheBaseDepthForcingLinesAtTheExtendedDepth) {
         board::Seed(seed);
         const float expected = board::GetEvaluation(leaf.brd);
         board::Seed(seed);
-        const engine::WalkCount r = abwalk(leaf.brd, leaf.depth, 2, 6, -FLT_MAX, FLT_MAX, nullptr);
+        const engine::WalkCount r =
+            abwalk(*search, leaf.brd, leaf.depth, 2, 6, -FLT_MAX, FLT_MAX, nullptr);
         EXPECT_EQ(r.cnt, 1u);
         EXPECT_EQ(r.value, expected);
     }
@@ -213,37 +215,37 @@ TEST_F(TreeWalk, RepeatedWalkTakesEveryRootSuccessorFromTheCache) {
     board::BoardList successors;
     board::GetValidMoves(root, successors);
 
-    const auto first = WalkRoot(root, 2);
+    const auto first = WalkRoot(*search, root, 2);
     ASSERT_TRUE(first.handed.has_value());
     EXPECT_GT(first.handed->cnt, uint64_t(successors.size()));
     // Depth 2 remembers the root's best move only, and the values of the root's
     // successors for two plies.
-    EXPECT_EQ(engine::bestMoveCache.Size(), 1u);
-    ASSERT_NE(engine::bestMoveCache.Find(root.hash), nullptr);
-    EXPECT_EQ(*engine::bestMoveCache.Find(root.hash), first.handed->move);
+    EXPECT_EQ(search->bestMoveCache.Size(), 1u);
+    ASSERT_NE(search->bestMoveCache.Find(root.hash), nullptr);
+    EXPECT_EQ(*search->bestMoveCache.Find(root.hash), first.handed->move);
     for (const board::Board& s : successors) {
-        const engine::tCacheVal* entry = engine::tCache.Find(s.hash);
+        const engine::tCacheVal* entry = search->tCache.Find(s.hash);
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(entry->subTreeDepth, 2);
     }
 
     // The same iteration again: every root successor comes from the cache and
     // counts nothing, so the root counts 0 and keeps its value and move.
-    const uint64_t hitsBefore = engine::tCacheHit;
-    const uint64_t missesBefore = engine::tCacheMiss;
-    const auto again = WalkRoot(root, 2);
+    const uint64_t hitsBefore = search->tCacheHit;
+    const uint64_t missesBefore = search->tCacheMiss;
+    const auto again = WalkRoot(*search, root, 2);
     ASSERT_TRUE(again.handed.has_value());
     EXPECT_EQ(again.handed->cnt, 0u);
     EXPECT_EQ(again.handed->eval, first.handed->eval);
     EXPECT_EQ(again.handed->move, first.handed->move);
-    EXPECT_EQ(engine::tCacheHit - hitsBefore, uint64_t(successors.size()));
-    EXPECT_EQ(engine::tCacheMiss, missesBefore);
+    EXPECT_EQ(search->tCacheHit - hitsBefore, uint64_t(successors.size()));
+    EXPECT_EQ(search->tCacheMiss, missesBefore);
 
     // One ply deeper, the root's successors were computed too shallow: searched again.
-    const auto deeper = WalkRoot(root, 3);
+    const auto deeper = WalkRoot(*search, root, 3);
     ASSERT_TRUE(deeper.handed.has_value());
     EXPECT_GT(deeper.handed->cnt, first.handed->cnt);
-    EXPECT_GE(engine::tCacheMiss - missesBefore, uint64_t(successors.size()));
+    EXPECT_GE(search->tCacheMiss - missesBefore, uint64_t(successors.size()));
 }
 
 TEST_F(TreeWalk, EqualValuesKeepTheFirstSearchedMove) {
@@ -263,7 +265,7 @@ TEST_F(TreeWalk, EqualValuesKeepTheFirstSearchedMove) {
     ASSERT_GT(order[0].first, order[1].first) << "the test needs a unique first move";
 
     board::Seed(seed);
-    const auto walk = WalkRoot(root, 2);
+    const auto walk = WalkRoot(*search, root, 2);
     ASSERT_TRUE(walk.handed.has_value());
     EXPECT_EQ(walk.handed->eval, 0.0f);
     EXPECT_EQ(board::MoveToString(walk.handed->move), board::MoveToString(order[0].second));
@@ -271,17 +273,17 @@ TEST_F(TreeWalk, EqualValuesKeepTheFirstSearchedMove) {
 }
 
 TEST_F(TreeWalk, StopFlagEndsEveryCallAtOnce) {
-    engine::signalStop.store(true);
+    search->signalStop.store(true);
     const board::Board root = board::FromStartingPosition();
-    const auto walk = WalkRoot(root, 4);
+    const auto walk = WalkRoot(*search, root, 4);
     EXPECT_FALSE(walk.handed.has_value());  // a root stopped before it began hands nothing over
     EXPECT_EQ(walk.returned.cnt, 0u);
     EXPECT_EQ(walk.returned.value, 0.0f);
     const board::Board drawn = ReadFEN("8/8/4k3/8/8/3RK3/8/8 w - - 100 90");
-    const engine::WalkCount r = abwalk(drawn, 3, 2, 6, -FLT_MAX, FLT_MAX, nullptr);
+    const engine::WalkCount r = abwalk(*search, drawn, 3, 2, 6, -FLT_MAX, FLT_MAX, nullptr);
     EXPECT_EQ(r.cnt, 0u);
     EXPECT_EQ(r.value, 0.0f);
-    EXPECT_EQ(engine::tCacheHit + engine::tCacheMiss, 0u);
+    EXPECT_EQ(search->tCacheHit + search->tCacheMiss, 0u);
 }
 
 TEST_F(TreeWalk, FixedSeedGivesTheSameWalk) {
@@ -291,7 +293,7 @@ TEST_F(TreeWalk, FixedSeedGivesTheSameWalk) {
     for (int run = 0; run < 2; ++run) {
         SetUp();
         for (int64_t baseDepth = 2; baseDepth <= 4; ++baseDepth) {
-            const auto walk = WalkRoot(root, baseDepth);
+            const auto walk = WalkRoot(*search, root, baseDepth);
             ASSERT_TRUE(walk.handed.has_value());
             results.push_back(*walk.handed);
         }

@@ -8,7 +8,11 @@
 
 namespace {
 
-using engine::GoParameters;
+// The fields of the limits that a "go" line sets.
+struct GoParameters {
+    bool infinite;
+    float wtime, btime, winc, binc, movetime;
+};
 
 struct GoCase {
     std::vector<std::string> words;
@@ -56,13 +60,16 @@ TEST(GoParameters, ReadsKeysAndValuesInPairs) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(joined(c.words));
-        GoParameters p = engine::parseGoParameters(c.words);
+        const engine::Limits p = engine::parseGoParameters(c.words);
         EXPECT_EQ(p.infinite, c.expected.infinite);
         EXPECT_EQ(p.wtime, c.expected.wtime);
         EXPECT_EQ(p.btime, c.expected.btime);
         EXPECT_EQ(p.winc, c.expected.winc);
         EXPECT_EQ(p.binc, c.expected.binc);
         EXPECT_EQ(p.movetime, c.expected.movetime);
+        // The checkmate puzzle's rule and a depth limit are for the program's own tools.
+        EXPECT_FALSE(p.stopAtAnyMate);
+        EXPECT_EQ(p.maxDepth, 0);
     }
 }
 

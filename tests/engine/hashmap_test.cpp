@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "engine/hashmap.h"
-#include "engine/searchstate.h"
+#include "engine/search.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// The checkmate-puzzle mode of the command line: short mates.
+// The checkmate puzzles, searched as the checkmate mode searches them: short mates.
 #include <gtest/gtest.h>
 
 #include "puzzlesupport.h"

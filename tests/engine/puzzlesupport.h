@@ -1,4 +1,4 @@
-// The checkmate puzzles of the test data, solved through the engine's command line.
+// The checkmate puzzles of the test data, solved by the search as the checkmate mode runs it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -6,11 +6,14 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "support/process.h"
+#include "engine/search.h"
+#include "engine/stopsignal.h"
+#include "searchsupport.h"
 
 namespace puzzletest {
 
@@ -47,21 +50,31 @@ inline std::vector<Puzzle> ReadPuzzles() {
     return puzzles;
 }
 
-// Runs "kovra checkmate fen FEN" and checks its last two lines: the mate score and
-// the mating move. No earlier line may claim a mate.
+// Searches the puzzle as the checkmate mode does (untimed, ending at the first mate
+// score) and checks the last two lines it would print: the mate score and the mating
+// move. No earlier line may claim a mate.
 inline void ExpectSolved(const Puzzle& p, std::chrono::milliseconds patience) {
     SCOPED_TRACE(p.fen);
-    const testsupport::RunResult r =
-        testsupport::Run(KOVRA_BINARY, {"checkmate", "fen", p.fen}, "", patience);
-    ASSERT_FALSE(r.timedOut);
-    EXPECT_EQ(r.exitCode, 0);
-    const std::vector<std::string> lines = testsupport::Lines(r.out);
-    ASSERT_GE(lines.size(), 3u) << r.out;
-    EXPECT_EQ(lines[0], "KOVRA v.20250709_1400 by Quellmar");
+    const board::Board brd = searchtest::ReadFEN(p.fen);
+    searchtest::Collector heard;
+    engine::StopSignal stop;
+    stop.Listen();
+    auto done = std::async(std::launch::async, [&] {
+        engine::Search search;
+        search.Run(brd, engine::Limits{.infinite = true, .stopAtAnyMate = true},
+                   heard.Listen(brd.toMove), &stop);
+    });
+    if (done.wait_for(patience) != std::future_status::ready) {
+        stop.Request();
+        done.wait();
+        FAIL() << "no mate found in time";
+    }
+    const std::vector<std::string> lines = heard.Lines();
+    ASSERT_GE(lines.size(), 2u);
     const std::string& info = lines[lines.size() - 2];
     EXPECT_NE(info.find(" score mate " + std::to_string(p.mateIn) + " "), std::string::npos)
         << info;
-    for (size_t i = 1; i + 2 < lines.size(); ++i) {
+    for (size_t i = 0; i + 2 < lines.size(); ++i) {
         EXPECT_EQ(lines[i].find(" score mate "), std::string::npos) << lines[i];
     }
     const std::string& best = lines.back();

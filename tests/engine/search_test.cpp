@@ -10,17 +10,18 @@
 
 #include "board/eval.h"
 #include "board/movetext.h"
-#include "engine/compute.h"
 #include "engine/quickanswer.h"
-#include "engine/searchstate.h"
+#include "engine/search.h"
+#include "engine/stopsignal.h"
 #include "searchsupport.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-using engine::CommandQueue;
+using engine::Limits;
+using engine::StopSignal;
+using searchtest::Collector;
 using searchtest::ReadFEN;
-using searchtest::StdoutCapture;
 
 // Long enough for a sanitizer build on a busy machine; only reached when something hangs.
 constexpr auto patience = 120s;
@@ -46,21 +47,21 @@ std::string withoutNps(const std::string& info) {
     return info.substr(0, from) + info.substr(to);
 }
 
-// Runs a search on its own thread, as the command loop does, with output captured.
+// Runs a fresh search of `brd` on its own thread, as the command loop does: it
+// listens to `stop` from the start and reports to `heard`.
 class Driver {
 public:
-    template <typename F>
-    explicit Driver(F search) : done_(std::async(std::launch::async, search)) {}
-    ~Driver() { Finish(); }
-    // Hands "stop" over as the command loop does: it waits until the search takes it.
-    bool Stop(CommandQueue& q) {
-        auto sent = std::async(std::launch::async, [&q] { return q.Send("stop"); });
-        if (sent.wait_for(patience) != std::future_status::ready) {
-            q.Close();
-            return false;
-        }
-        return sent.get();
+    Driver(const board::Board& brd, const Limits& limits, Collector& heard, StopSignal& stop)
+        : stop_(stop) {
+        stop.Listen();
+        done_ = std::async(std::launch::async, [&brd, limits, &heard, &stop] {
+            engine::Search search;
+            search.Run(brd, limits, heard.Listen(brd.toMove), &stop);
+        });
     }
+    ~Driver() { Finish(); }
+    // Asks for a stop as the command loop does; false when the search no longer listens.
+    bool Stop() { return stop_.Request(); }
     bool Finish(std::chrono::milliseconds within = patience) {
         if (!done_.valid()) return true;
         const bool ended = done_.wait_for(within) == std::future_status::ready;
@@ -69,6 +70,7 @@ public:
     }
 
 private:
+    StopSignal& stop_;
     std::future<void> done_;
 };
 
@@ -112,20 +114,20 @@ TEST_F(SearchDriver, RootsThatEndTheSearchAfterOneIteration) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const board::Board brd = ReadFEN(c.fen);
-        CommandQueue q;
-        std::vector<std::string> lines;
+        StopSignal stop;
+        Collector heard;
         {
-            StdoutCapture out;
-            Driver search([&] { engine::Search(q, brd, 60000, 60000, 0, 0, 0); });
+            Driver search(brd, Limits{}, heard, stop);
             ASSERT_TRUE(search.Finish());
-            lines = out.Lines();
         }
+        const auto lines = heard.Lines();
         ASSERT_EQ(lines.size(), 2u);
         EXPECT_EQ(comparable(lines[0], c.info), c.info);
         EXPECT_EQ(lines[1], c.bestmove);
+        ASSERT_EQ(heard.Iterations().size(), 1u);
+        EXPECT_EQ(heard.Iterations()[0].bestMove, heard.BestMoves().at(0));
         // The search no longer listens: a late "stop" is dropped at once.
-        EXPECT_FALSE(q.IsOpen());
-        EXPECT_FALSE(q.Send("stop"));
+        EXPECT_FALSE(stop.Request());
     }
 }
 
@@ -136,11 +138,11 @@ TEST_F(SearchDriver, SingleLegalMoveIsPlayedAtOnceEvenOnAnEmptyClock) {
     board::GetValidMoves(brd, successors);
     ASSERT_EQ(successors.size(), 1);
     const std::string move = board::MoveToString(successors[0].lastMove);
-    CommandQueue q;
-    StdoutCapture out;
-    Driver search([&] { engine::Search(q, brd, 1, 1, 0, 0, 0); });
+    StopSignal stop;
+    Collector heard;
+    Driver search(brd, Limits{.wtime = 1, .btime = 1}, heard, stop);
     ASSERT_TRUE(search.Finish());
-    const auto lines = out.Lines();
+    const auto lines = heard.Lines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_TRUE(startsWith(lines[0], "info depth 1 seldepth 1 multipv 1 score cp ")) << lines[0];
     EXPECT_TRUE(lines[0].ends_with(" nodes 1 nps 0 pv " + move)) << lines[0];
@@ -160,11 +162,11 @@ TEST_F(SearchDriver, BookAnswersTheFirstMoveOfEachSide) {
         SCOPED_TRACE(c.moves.size());
         const searchtest::Game game("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
                                     c.moves);
-        CommandQueue q;
-        StdoutCapture out;
-        Driver search([&] { engine::Search(q, game.Current(), 1, 1, 0, 0, 0); });
+        StopSignal stop;
+        Collector heard;
+        Driver search(game.Current(), Limits{.wtime = 1, .btime = 1}, heard, stop);
         ASSERT_TRUE(search.Finish());
-        const auto lines = out.Lines();
+        const auto lines = heard.Lines();
         ASSERT_EQ(lines.size(), 2u);
         const std::string move = pvOf(lines[0]);
         EXPECT_NE(std::find(c.replies.begin(), c.replies.end(), move), c.replies.end()) << move;
@@ -179,21 +181,14 @@ TEST_F(SearchDriver, StopBeforeTheFirstIterationPlaysTheFirstLegalMove) {
     board::BoardList successors;
     board::GetValidMoves(brd, successors);
     const std::string first = board::MoveToString(successors[0].lastMove);
-    CommandQueue q;
-    StdoutCapture out;
-    // The "stop" is on offer before the search starts: its first poll takes it.
-    auto stop = std::async(std::launch::async, [&q] { return q.Send("stop"); });
-    const auto until = std::chrono::steady_clock::now() + patience;
-    while (!q.HasOffer() && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(1ms);
-    if (!q.HasOffer()) {
-        q.Close();  // frees the sender
-        FAIL() << "the stop was never offered";
-    }
-    engine::Search(q, brd, 600000, 600000, 0, 0, 0);
-    ASSERT_EQ(stop.wait_for(patience), std::future_status::ready);
-    EXPECT_TRUE(stop.get());
-    const auto lines = out.Lines();
+    // The "stop" comes before the search starts: its first poll sees it.
+    StopSignal stop;
+    stop.Listen();
+    EXPECT_TRUE(stop.Request());
+    Collector heard;
+    engine::Search search;
+    search.Run(brd, Limits{.wtime = 600000, .btime = 600000}, heard.Listen(brd.toMove), &stop);
+    const auto lines = heard.Lines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_TRUE(startsWith(lines[0], "info depth 1 seldepth 1 multipv 1 score cp ")) << lines[0];
     EXPECT_EQ(pvOf(lines[0]), first);
@@ -205,22 +200,22 @@ TEST_F(SearchDriver, FallbackWithoutAnyMoveStillAnswers) {
                              "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1"};
     for (const char* fen : noMoves) {
         SCOPED_TRACE(fen);
-        StdoutCapture out;
-        engine::PrintFirstValidMove(ReadFEN(fen), "go");
-        out.Restore();
-        EXPECT_EQ(out.Text(), "bestmove (none)\n");
+        const board::Board brd = ReadFEN(fen);
+        Collector heard;
+        engine::AnswerWithFirstValidMove(brd, "go", heard.Listen(brd.toMove));
+        EXPECT_EQ(heard.Lines(), std::vector<std::string>{"bestmove (none)"});
     }
 }
 
 TEST_F(SearchDriver, StopDuringTheThirdIterationRepeatsTheSecondLine) {
     const board::Board brd = ReadFEN(middlegame);
-    CommandQueue q;
-    StdoutCapture out;
-    Driver search([&] { engine::Search(q, brd, 600000, 600000, 0, 0, 0); });
-    ASSERT_TRUE(out.WaitForLines("info depth 3 ", 1, patience));
-    EXPECT_TRUE(search.Stop(q));
+    StopSignal stop;
+    Collector heard;
+    Driver search(brd, Limits{.wtime = 600000, .btime = 600000}, heard, stop);
+    ASSERT_TRUE(heard.WaitForLines("info depth 3 ", 1, patience));
+    EXPECT_TRUE(search.Stop());
     ASSERT_TRUE(search.Finish());
-    const auto lines = out.Lines();
+    const auto lines = heard.Lines();
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_TRUE(startsWith(lines[0], "info depth 2 seldepth 6 ")) << lines[0];
     EXPECT_TRUE(startsWith(lines[1], "info depth 3 seldepth 7 ")) << lines[1];
@@ -238,29 +233,63 @@ TEST_F(SearchDriver, BudgetEndsTheSearch) {
     for (const BudgetCase c : {BudgetCase{1000, 0, 5s}, BudgetCase{600000, 1000, 10s}}) {
         SCOPED_TRACE(c.movetime);
         const board::Board brd = ReadFEN(middlegame);
-        CommandQueue q;
-        StdoutCapture out;
+        StopSignal stop;
+        Collector heard;
         const auto start = std::chrono::steady_clock::now();
-        Driver search([&] { engine::Search(q, brd, c.clock, c.clock, 0, 0, c.movetime); });
+        Driver search(brd, Limits{.wtime = c.clock, .btime = c.clock, .movetime = c.movetime},
+                      heard, stop);
         ASSERT_TRUE(search.Finish(patience));
         EXPECT_LT(std::chrono::steady_clock::now() - start, c.atMost);
-        const auto lines = out.Lines();
+        const auto lines = heard.Lines();
         ASSERT_GE(lines.size(), 2u);
         EXPECT_TRUE(startsWith(lines[lines.size() - 2], "info depth ")) << lines[lines.size() - 2];
         EXPECT_EQ(lines.back(), "bestmove " + pvOf(lines[lines.size() - 2]));
     }
 }
 
+TEST_F(SearchDriver, DepthLimitedSearchDeepensToItsLimitWithoutShortcuts) {
+    // A tool's untimed search goes straight to the deepening: no book, no single-move
+    // answer, and no end on a mate, so every position is searched to the same depth.
+    struct DepthCase {
+        const char* name;
+        const char* fen;
+        int64_t maxDepth;
+    };
+    const DepthCase cases[] = {
+        {"middlegame", middlegame, 3},
+        {"book position", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 2},
+        {"single legal move", "7k/8/6K1/8/8/8/8/R7 b - - 0 1", 4},
+        {"mate in one", mateInOne, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const board::Board brd = ReadFEN(c.fen);
+        StopSignal stop;
+        Collector heard;
+        {
+            Driver search(brd, Limits{.infinite = true, .maxDepth = c.maxDepth}, heard, stop);
+            ASSERT_TRUE(search.Finish());
+        }
+        const auto iterations = heard.Iterations();
+        ASSERT_EQ(iterations.size(), size_t(c.maxDepth - 1));
+        for (size_t i = 0; i < iterations.size(); ++i) {
+            EXPECT_EQ(iterations[i].baseDepth, int64_t(i) + 2);
+            EXPECT_EQ(iterations[i].extendedDepth, int64_t(i) + 6);
+        }
+        EXPECT_EQ(heard.BestMoves(), std::vector<uint16_t>{iterations.back().bestMove});
+    }
+}
+
 TEST_F(SearchDriver, InfiniteSearchRunsUntilStopEvenPastAMate) {
     // Without the puzzle mode a mate score does not end the search.
     const board::Board brd = ReadFEN(mateInOne);
-    CommandQueue q;
-    StdoutCapture out;
-    Driver search([&] { engine::InfiniteSearch(q, brd, false); });
-    ASSERT_TRUE(out.WaitForLines("info ", 3, patience));
-    EXPECT_TRUE(search.Stop(q));
+    StopSignal stop;
+    Collector heard;
+    Driver search(brd, Limits{.infinite = true}, heard, stop);
+    ASSERT_TRUE(heard.WaitForLines("info ", 3, patience));
+    EXPECT_TRUE(search.Stop());
     ASSERT_TRUE(search.Finish());
-    const auto lines = out.Lines();
+    const auto lines = heard.Lines();
     ASSERT_GE(lines.size(), 4u);
     for (size_t i = 0; i + 1 < lines.size(); ++i) {
         SCOPED_TRACE(lines[i]);
@@ -268,16 +297,16 @@ TEST_F(SearchDriver, InfiniteSearchRunsUntilStopEvenPastAMate) {
         EXPECT_EQ(pvOf(lines[i]), "h8c8");
     }
     EXPECT_EQ(lines.back(), "bestmove h8c8");
-    EXPECT_FALSE(q.Send("stop"));
+    EXPECT_FALSE(stop.Request());
 }
 
 TEST_F(SearchDriver, PuzzleModeEndsAtTheFirstMateScore) {
     const board::Board brd = ReadFEN(mateInTwo);
-    CommandQueue q;
-    StdoutCapture out;
-    Driver search([&] { engine::InfiniteSearch(q, brd, true); });
+    StopSignal stop;
+    Collector heard;
+    Driver search(brd, Limits{.infinite = true, .stopAtAnyMate = true}, heard, stop);
     ASSERT_TRUE(search.Finish());
-    const auto lines = out.Lines();
+    const auto lines = heard.Lines();
     ASSERT_GE(lines.size(), 2u);
     const std::string& last = lines[lines.size() - 2];
     EXPECT_NE(last.find(" score mate 2 "), std::string::npos) << last;
@@ -285,6 +314,33 @@ TEST_F(SearchDriver, PuzzleModeEndsAtTheFirstMateScore) {
         EXPECT_EQ(lines[i].find(" score mate "), std::string::npos) << lines[i];
     }
     EXPECT_EQ(lines.back(), "bestmove d8g8");
+}
+
+TEST(StopSignal, IsHeardOnlyWhileASearchListens) {
+    StopSignal stop;
+    EXPECT_FALSE(stop.Request());  // no search yet: dropped
+    stop.Listen();
+    EXPECT_FALSE(stop.Requested());
+    EXPECT_TRUE(stop.Request());
+    EXPECT_TRUE(stop.Requested());
+    EXPECT_TRUE(stop.Request());  // a second "stop" to the same search is taken too
+    stop.Close();                 // the search has decided on its move
+    EXPECT_FALSE(stop.Requested());
+    EXPECT_FALSE(stop.Request());  // a "stop" after the answer is dropped...
+    stop.Listen();
+    EXPECT_FALSE(stop.Requested());  // ...and never reaches the next search
+}
+
+TEST(StopSignal, RequestFromTheCommandLoopReachesThePoll) {
+    StopSignal stop;
+    stop.Listen();
+    std::thread loop([&stop] { stop.Request(); });
+    const auto until = std::chrono::steady_clock::now() + patience;
+    while (!stop.Requested() && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(1ms);
+    }
+    loop.join();
+    EXPECT_TRUE(stop.Requested());
 }
 
 }  // namespace

@@ -1,46 +1,30 @@
-// Helpers for the search tests: boards from text, a root walk with its hand-over, captured output.
+// Helpers for the search tests: boards from text, a root walk with its hand-over, a collector.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <chrono>
-#include <cstdio>
 #include <deque>
-#include <filesystem>
-#include <fstream>
+#include <mutex>
 #include <optional>
-#include <random>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
 #include "board/eval.h"
 #include "board/fen.h"
 #include "board/movegenerator.h"
 #include "engine/abwalk.h"
-#include "engine/searchstate.h"
+#include "engine/infoline.h"
+#include "engine/search.h"
 #include "fixtures/boards.h"
 #include "fixtures/startup.h"
 
 namespace searchtest {
 
 using namespace std::chrono_literals;
-
-#ifdef _WIN32
-inline constexpr int binaryFlag = O_BINARY;
-#else
-inline constexpr int binaryFlag = 0;
-#endif
 
 // The start-up tables, filled once before any test runs, as the entry does.
 inline const bool tablesReady = (fixtures::FillStartUpTables(), true);
@@ -72,20 +56,20 @@ struct RootWalk {
     engine::WalkCount returned{};
 };
 
-inline RootWalk WalkRoot(const board::Board& brd, int64_t baseDepth,
+inline RootWalk WalkRoot(engine::Search& search, const board::Board& brd, int64_t baseDepth,
                          std::chrono::milliseconds patience = 120s) {
     RootWalk walk;
     engine::ResultQueue q;
     std::thread worker([&] {
-        walk.returned = engine::abwalk(brd, 0, baseDepth, baseDepth + engine::extensionPlies,
-                                       -FLT_MAX, FLT_MAX, &q);
+        walk.returned = engine::abwalk(search, brd, 0, baseDepth,
+                                       baseDepth + engine::extensionPlies, -FLT_MAX, FLT_MAX, &q);
     });
     const auto until = std::chrono::steady_clock::now() + patience;
     // Poll until the worker offers its result, or ends without one.
     while (std::chrono::steady_clock::now() < until) {
         if ((walk.handed = q.TryReceive())) break;
         std::this_thread::sleep_for(1ms);
-        if (engine::signalStop.load()) break;
+        if (search.signalStop.load()) break;
     }
     // A second look catches a hand-over made just as the stop flag was seen.
     if (!walk.handed) walk.handed = q.TryReceive();
@@ -94,56 +78,47 @@ inline RootWalk WalkRoot(const board::Board& brd, int64_t baseDepth,
     return walk;
 }
 
-// Sends standard output to a file while alive; Text() reads what has been written.
-class StdoutCapture {
+// Hears a search as its caller does: the reports, and the lines the UCI printer
+// makes of them, collected in memory. Safe to read while the search runs.
+class Collector {
 public:
-    StdoutCapture() {
-        std::fflush(stdout);
-        // A new file in the system's temporary directory, binary so that a line
-        // ends in "\n" alone on every platform.
-        std::random_device random;
-        for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-            path_ = (std::filesystem::temp_directory_path() /
-                     ("kovra-search-test-" + std::to_string(random()) + ".txt"))
-                        .string();
-            fd_ = ::open(path_.c_str(), O_CREAT | O_EXCL | O_RDWR | binaryFlag, 0600);
-        }
-        if (fd_ < 0) {
-            ADD_FAILURE() << "no file to capture standard output in";
-            return;
-        }
-        saved_ = ::dup(1);
-        ::dup2(fd_, 1);
+    // The listener to hand to a search of a position with `toMove` to move.
+    engine::Listener Listen(board::SideType toMove) {
+        engine::Listener printer = engine::UciPrinter(toMove, [this](std::string_view line) {
+            std::lock_guard lock(mutex_);
+            lines_.emplace_back(line);
+        });
+        engine::Listener listener;
+        listener.onIteration = [this, printer](const engine::Iteration& it) {
+            {
+                std::lock_guard lock(mutex_);
+                iterations_.push_back(it);
+            }
+            printer.onIteration(it);
+        };
+        listener.onBestMove = [this, printer](uint16_t move) {
+            {
+                std::lock_guard lock(mutex_);
+                bestMoves_.push_back(move);
+            }
+            printer.onBestMove(move);
+        };
+        return listener;
     }
-    ~StdoutCapture() {
-        Restore();
-        if (fd_ >= 0) {
-            ::close(fd_);
-            std::remove(path_.c_str());
-        }
+    std::vector<engine::Iteration> Iterations() {
+        std::lock_guard lock(mutex_);
+        return iterations_;
     }
-    void Restore() {
-        if (saved_ < 0) return;
-        std::fflush(stdout);
-        ::dup2(saved_, 1);
-        ::close(saved_);
-        saved_ = -1;
+    std::vector<uint16_t> BestMoves() {
+        std::lock_guard lock(mutex_);
+        return bestMoves_;
     }
-    std::string Text() const {
-        std::ifstream in(path_);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
+    std::vector<std::string> Lines() {
+        std::lock_guard lock(mutex_);
+        return lines_;
     }
-    std::vector<std::string> Lines() const {
-        std::vector<std::string> lines;
-        std::istringstream in(Text());
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
-    }
-    // Waits until `count` lines starting with `prefix` have been written.
-    bool WaitForLines(std::string_view prefix, size_t count,
-                      std::chrono::milliseconds patience) const {
+    // Waits until `count` lines starting with `prefix` have been heard.
+    bool WaitForLines(std::string_view prefix, size_t count, std::chrono::milliseconds patience) {
         const auto until = std::chrono::steady_clock::now() + patience;
         while (std::chrono::steady_clock::now() < until) {
             size_t seen = 0;
@@ -155,9 +130,10 @@ public:
     }
 
 private:
-    int fd_ = -1;
-    int saved_ = -1;
-    std::string path_;
+    std::mutex mutex_;
+    std::vector<engine::Iteration> iterations_;
+    std::vector<uint16_t> bestMoves_;
+    std::vector<std::string> lines_;
 };
 
 }  // namespace searchtest

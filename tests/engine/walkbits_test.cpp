@@ -11,7 +11,7 @@
 #include "board/eval.h"
 #include "board/movetext.h"
 #include "engine/abwalk.h"
-#include "engine/searchstate.h"
+#include "engine/search.h"
 #include "searchsupport.h"
 
 namespace {
@@ -72,20 +72,20 @@ TEST(WalkBits, IterationsKeepTheirCountsValuesMovesAndCacheTraffic) {
         SCOPED_TRACE(c.name);
         const searchtest::Game game(c.fen, c.moves);
         const board::Board& root = game.Current();
-        engine::ResetSearchState();
-        engine::signalStop.store(false);
+        engine::Search search;  // one search's caches over the iterations
         board::Seed(seed);
         for (int64_t baseDepth = 2; baseDepth <= 4; ++baseDepth) {
             SCOPED_TRACE(testing::Message() << "base depth " << baseDepth);
-            const engine::WalkCount r = engine::abwalk(
-                root, 0, baseDepth, baseDepth + engine::extensionPlies, -FLT_MAX, FLT_MAX, nullptr);
-            const uint16_t* best = engine::bestMoveCache.Find(root.hash);
+            const engine::WalkCount r =
+                engine::abwalk(search, root, 0, baseDepth, baseDepth + engine::extensionPlies,
+                               -FLT_MAX, FLT_MAX, nullptr);
+            const uint16_t* best = search.bestMoveCache.Find(root.hash);
             const Iteration& want = c.depth[baseDepth - 2];
             EXPECT_EQ(r.cnt, want.nodes);
             EXPECT_EQ(std::bit_cast<uint32_t>(r.value), want.valueBits) << "value " << r.value;
             EXPECT_EQ(board::MoveToString(best != nullptr ? *best : board::NaMInt), want.move);
-            EXPECT_EQ(engine::tCacheHit, want.hits);
-            EXPECT_EQ(engine::tCacheMiss, want.misses);
+            EXPECT_EQ(search.tCacheHit, want.hits);
+            EXPECT_EQ(search.tCacheMiss, want.misses);
         }
     }
 }
