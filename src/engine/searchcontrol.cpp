@@ -45,8 +45,6 @@ Limits parseGoParameters(std::span<const std::string> words) {
     return params;
 }
 
-SearchControl::SearchControl() = default;
-
 SearchControl::~SearchControl() { Quit(); }
 
 void SearchControl::finishRunning() {

@@ -25,7 +25,7 @@ std::optional<float> readClockValue(std::string_view text);
 // Owns the one search that may run at a time and the stop signal to it.
 class SearchControl {
 public:
-    SearchControl();
+    SearchControl() = default;
     ~SearchControl();  // as Quit()
     SearchControl(const SearchControl&) = delete;
     SearchControl& operator=(const SearchControl&) = delete;
