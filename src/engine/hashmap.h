@@ -1,6 +1,7 @@
 // A compact map from 64-bit position hashes to small values, for the search caches.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -14,10 +15,16 @@ namespace engine {
 // allocation. The caches are the search's only growing memory, so this layout is
 // what decides how long a search can run before memory becomes a concern.
 // Entries are never removed; a store for a present key overwrites its value.
+//
+// A map is built with a bound on its memory. The table doubles as it fills, and while
+// it grows the old table lives until its entries have moved, so the largest table
+// allowed is the one that fits in the bound together with its predecessor. Once that
+// table is as full as it may get, the map keeps what it holds and refuses new keys:
+// which keys it holds depends only on the order of the stores, never on timing.
 template <typename V>
 class HashMap {
 public:
-    HashMap() = default;
+    explicit HashMap(size_t maxBytes) : maxCapacity_(capacityWithin(maxBytes)) {}
     HashMap(const HashMap&) = delete;
     HashMap& operator=(const HashMap&) = delete;
     HashMap(HashMap&&) noexcept = default;
@@ -27,48 +34,70 @@ public:
     const V* Find(uint64_t key) const {
         if (key == emptyKey) return hasEmptyKey_ ? &emptyKeyValue_ : nullptr;
         if (capacity_ == 0) return nullptr;
-        for (size_t i = slotOf(key);; i = (i + 1) & (capacity_ - 1)) {
-            if (keys_[i] == key) return &values_[i];
-            if (keys_[i] == emptyKey) return nullptr;
-        }
+        const size_t i = probe(key);
+        return keys_[i] == key ? &values_[i] : nullptr;
     }
 
-    void Put(uint64_t key, const V& value) {
+    // Stores `value` for `key`. Returns false, and changes nothing, when the key is new
+    // and the map is full within its bound; a present key is always updated.
+    bool Put(uint64_t key, const V& value) {
         // The key that marks a free slot is a legal hash too; it lives beside the table.
         if (key == emptyKey) {
             if (!hasEmptyKey_) ++size_;
             hasEmptyKey_ = true;
             emptyKeyValue_ = value;
-            return;
+            return true;
         }
-        if ((size_ + 1) * maxLoadDen > capacity_ * maxLoadNum) grow();
-        size_t i = slotOf(key);
-        while (keys_[i] != key && keys_[i] != emptyKey) i = (i + 1) & (capacity_ - 1);
+        if (full() && capacity_ < maxCapacity_) grow();
+        if (capacity_ == 0) return false;  // a bound too small for any table
+        const size_t i = probe(key);
         if (keys_[i] == emptyKey) {
+            if (full()) return false;
             keys_[i] = key;
             ++size_;
         }
         values_[i] = value;
+        return true;
     }
 
     size_t Size() const { return size_; }
     size_t Capacity() const { return capacity_; }
     // Bytes held by the table itself, for reports.
-    size_t Bytes() const { return capacity_ * (sizeof(uint64_t) + sizeof(V)); }
+    size_t Bytes() const { return capacity_ * slotBytes; }
 
 private:
     static constexpr uint64_t emptyKey = 0;
+    static constexpr size_t slotBytes = sizeof(uint64_t) + sizeof(V);
     static constexpr size_t initialCapacity = 1024;
-    // Linear probing stays short below three quarters full.
+    // Linear probing stays short below three quarters full, and a probe always ends
+    // at a free slot.
     static constexpr size_t maxLoadNum = 3;
     static constexpr size_t maxLoadDen = 4;
+
+    // The largest power-of-two table that fits in `maxBytes` beside its predecessor of
+    // half its size: 1.5 times its own bytes. A table needs two slots to hold anything.
+    static size_t capacityWithin(size_t maxBytes) {
+        const size_t slots = maxBytes / slotBytes * 2 / 3;
+        return slots < 2 ? 0 : std::bit_floor(slots);
+    }
+
+    // Whether one more key would load the table past its limit.
+    bool full() const { return (size_ + 1) * maxLoadDen > capacity_ * maxLoadNum; }
+
+    // The slot that holds `key`, or the free slot where it would go.
+    size_t probe(uint64_t key) const {
+        size_t i = slotOf(key);
+        while (keys_[i] != key && keys_[i] != emptyKey) i = (i + 1) & (capacity_ - 1);
+        return i;
+    }
 
     // Position hashes are already well mixed, but a multiplicative step spreads
     // keys that differ only in their low bits (tests, hand-made hashes) as well.
     size_t slotOf(uint64_t key) const { return size_t((key * 0x9E3779B97F4A7C15ULL) >> shift_); }
 
     void grow() {
-        const size_t newCapacity = capacity_ == 0 ? initialCapacity : capacity_ * 2;
+        const size_t newCapacity =
+            capacity_ == 0 ? std::min(initialCapacity, maxCapacity_) : capacity_ * 2;
         auto oldKeys = std::move(keys_);
         auto oldValues = std::move(values_);
         const size_t oldCapacity = capacity_;
@@ -87,6 +116,7 @@ private:
         }
     }
 
+    size_t maxCapacity_;
     std::unique_ptr<uint64_t[]> keys_;
     std::unique_ptr<V[]> values_;
     size_t capacity_ = 0;

@@ -9,6 +9,7 @@
 
 #include "board/board.h"
 #include "board/movegenerator.h"
+#include "cachebound/cachebound.h"
 #include "engine/hashmap.h"
 #include "engine/stopsignal.h"
 
@@ -91,9 +92,9 @@ public:
 
     // Kept over the iterations of this search. While a walk runs only its worker
     // touches the caches and counters; the driver reads the counters after it has
-    // taken the walk's result.
-    HashMap<tCacheVal> tCache;
-    HashMap<uint16_t> bestMoveCache;
+    // taken the walk's result. Together the caches hold at most the build's bound.
+    HashMap<tCacheVal> tCache{cachebound::TCacheBytes()};
+    HashMap<uint16_t> bestMoveCache{cachebound::BestMoveCacheBytes()};
     uint64_t tCacheHit = 0;
     uint64_t tCacheMiss = 0;
     // Written by the driver, read by the worker at every node. It carries no data, so

@@ -164,6 +164,35 @@ TEST_F(TreeWalk, ShortestMateWins) {
     }
 }
 
+TEST_F(TreeWalk, CachesFullFromTheStartStillFindTheMate) {
+    // Caches with room for a handful of entries fill in the first iterations and then
+    // refuse every new position: the walk searches what it cannot look up, and still
+    // finds the shortest mate.
+    const MateCase cases[] = {
+        {"4R3/8/3rN1p1/4k3/5R2/4P2P/5PPK/8 w - - 4 48", 4, "e6c7", 97'000'000.0f},
+        {"4k3/8/8/5K2/2Q5/B7/8/8 w - - 3 123", 4, "c4c8", 97'000'000.0f},
+        {"8/8/8/5kp1/8/4p3/4K3/2q5 b - - 3 82", 4, "c1d2", -97'000'000.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fen);
+        SetUp();
+        search->tCache = engine::HashMap<engine::tCacheVal>(1024);  // 24 entries
+        search->bestMoveCache = engine::HashMap<uint16_t>(64);      // 3 entries
+        const board::Board root = ReadFEN(c.fen);
+        searchtest::RootWalk walk;
+        for (int64_t baseDepth = 2; baseDepth <= c.baseDepth; ++baseDepth) {
+            walk = WalkRoot(*search, root, baseDepth);
+            ASSERT_TRUE(walk.handed.has_value());
+        }
+        EXPECT_EQ(board::MoveToString(walk.handed->move), c.move);
+        EXPECT_EQ(walk.handed->eval, c.value);
+        // Both caches were full: the walk ran on refusals.
+        EXPECT_EQ(search->tCache.Size(), 24u);
+        EXPECT_EQ(search->bestMoveCache.Size(), 3u);
+        EXPECT_FALSE(search->tCache.Put(~root.hash, engine::tCacheVal{0.0f, 0}));
+    }
+}
+
 TEST_F(TreeWalk, TranspositionsKeepTheirDistanceToMate) {
     // Black mates in three (five plies). Positions of the mating net recur at
     // several depths over the iterations; one taken from the cache must keep its

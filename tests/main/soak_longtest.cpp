@@ -2,7 +2,8 @@
 // many short games, clock and fixed-time searches, infinite searches cut by "stop".
 // Every "go" must get exactly one legal "bestmove", the memory must stay level
 // between searches, and "quit" must end the process cleanly (under AddressSanitizer
-// that includes the leak check at exit).
+// that includes the leak check at exit). And one long analysis, which must hold its
+// memory level once the search's caches are full.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -99,7 +100,7 @@ std::string goLine(int ply) {
 
 class Session {
 public:
-    Session() : engine_(KOVRA_BINARY, {}) {}
+    explicit Session(const char* binary = KOVRA_BINARY) : engine_(binary, {}) {}
 
     testsupport::Process& engine() { return engine_; }
     int bestmoves() const { return bestmoves_; }
@@ -197,6 +198,77 @@ TEST(Soak, ManyGamesOneAnswerPerGoLevelMemoryCleanQuit) {
     ASSERT_TRUE(engine.SendLine("position startpos moves e2e4 e7e5"));
     ASSERT_TRUE(engine.SendLine("go infinite"));
     std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(engine.SendLine("quit"));
+    EXPECT_TRUE(engine.ReadUntil("bye", ANSWER_TIMEOUT));
+    EXPECT_EQ(engine.Wait(60s), std::optional<int>(0));
+}
+
+// A build of the engine whose caches may hold 1 MiB together, and how far its search must
+// get: an unbounded search holds 32 MiB of caches once it has completed depth 6 here.
+constexpr long SMALL_BOUND_KIB = 1024;
+constexpr int DEPTH_TO_REACH = 6;
+constexpr int DEPTH_CACHES_FULL = 4;  // the value cache, the bigger one, fills during depth 4
+constexpr long ALLOWED_ABOVE_BOUND_KIB = 12 * 1024;
+constexpr long ALLOWED_DRIFT_KIB = 2 * 1024;
+// Depth 6 takes seconds here, minutes in a sanitizer build on a busy machine.
+constexpr auto ANALYSIS_TIMEOUT = 25min;
+
+TEST(Soak, LongAnalysisHoldsItsMemoryOnceTheCachesAreFull) {
+#ifdef _WIN32
+    GTEST_SKIP() << "resident memory is read from /proc: the soak runs on the Linux builds";
+#endif
+    auto started = [] {
+        SmallQuarantineForChildren quarantine;
+        return std::make_unique<Session>(KOVRA_SMALLCACHE_BINARY);
+    }();
+    auto& engine = started->engine();
+    ASSERT_TRUE(engine.SendLine("uci"));
+    ASSERT_TRUE(engine.ReadUntil("uciok", ANSWER_TIMEOUT));
+    ASSERT_TRUE(started->synchronise());
+    const long before = residentKiB(engine.Pid());
+    ASSERT_GT(before, 0);
+
+    ASSERT_TRUE(engine.SendLine(
+        "position fen r1br2k1/pp3pb1/n1pp1npp/q7/2PN1B2/P1N3PP/1PQ1PPB1/R2R2K1 b - - 2 15"));
+    ASSERT_TRUE(engine.SendLine("go infinite"));
+    // Resident memory, sampled between the search's lines, with the depth completed so far.
+    struct Sample {
+        int depth;
+        long kib;
+    };
+    std::vector<Sample> samples;
+    int depth = 0;
+    const auto deadline = std::chrono::steady_clock::now() + ANALYSIS_TIMEOUT;
+    while (depth < DEPTH_TO_REACH) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "depth " << depth << " only";
+        if (auto line = engine.ReadLine(100ms)) {
+            ASSERT_FALSE(startsWith(*line, "bestmove")) << "the analysis ended by itself";
+            if (startsWith(*line, "info depth ")) depth = std::stoi(line->substr(11));
+        }
+        samples.push_back({depth, residentKiB(engine.Pid())});
+    }
+    ASSERT_TRUE(engine.SendLine("stop"));
+    ASSERT_TRUE(engine.ReadUntil("bestmove ", ANSWER_TIMEOUT));
+
+    std::string trace;
+    long peak = 0;
+    std::vector<long> full;  // the samples once the caches are full
+    for (const Sample& s : samples) {
+        peak = std::max(peak, s.kib);
+        if (s.depth >= DEPTH_CACHES_FULL) full.push_back(s.kib);
+    }
+    for (size_t i = 0; i < samples.size(); i += std::max<size_t>(1, samples.size() / 20))
+        trace += std::to_string(samples[i].depth) + ":" + std::to_string(samples[i].kib) + " ";
+    RecordProperty("depth_and_rss_kib", trace);
+    EXPECT_LE(peak, before + SMALL_BOUND_KIB + ALLOWED_ABOVE_BOUND_KIB)
+        << "resident KiB " << before << " before the search; depth:KiB during it: " << trace;
+    // Level once full: the later half of those samples rises no higher than the earlier half.
+    ASSERT_GE(full.size(), 4u) << trace;
+    const auto half = full.begin() + full.size() / 2;
+    EXPECT_LE(*std::max_element(half, full.end()),
+              *std::max_element(full.begin(), half) + ALLOWED_DRIFT_KIB)
+        << "depth:KiB " << trace;
+
     ASSERT_TRUE(engine.SendLine("quit"));
     EXPECT_TRUE(engine.ReadUntil("bye", ANSWER_TIMEOUT));
     EXPECT_EQ(engine.Wait(60s), std::optional<int>(0));
