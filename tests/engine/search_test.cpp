@@ -181,18 +181,32 @@ TEST_F(SearchDriver, StopBeforeTheFirstIterationPlaysTheFirstLegalMove) {
     board::BoardList successors;
     board::GetValidMoves(brd, successors);
     const std::string first = board::MoveToString(successors[0].lastMove);
-    // The "stop" comes before the search starts: its first poll sees it.
-    StopSignal stop;
-    stop.Listen();
-    EXPECT_TRUE(stop.Request());
-    Collector heard;
-    engine::Search search;
-    search.Run(brd, Limits{.wtime = 600000, .btime = 600000}, heard.Listen(brd.toMove), &stop);
-    const auto lines = heard.Lines();
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_TRUE(startsWith(lines[0], "info depth 1 seldepth 1 multipv 1 score cp ")) << lines[0];
-    EXPECT_EQ(pvOf(lines[0]), first);
-    EXPECT_EQ(lines[1], "bestmove " + first);
+    // The "stop" comes before the search starts: its first poll sees it. A poll looks
+    // for the walk's result before it looks for "stop", so on a busy machine the first
+    // walk may still finish before that poll; then the search answers with it, and the
+    // run is tried again.
+    bool fellBack = false;
+    for (int attempt = 0; attempt < 20 && !fellBack; ++attempt) {
+        SCOPED_TRACE(attempt);
+        StopSignal stop;
+        stop.Listen();
+        EXPECT_TRUE(stop.Request());
+        Collector heard;
+        engine::Search search;
+        search.Run(brd, Limits{.wtime = 600000, .btime = 600000}, heard.Listen(brd.toMove), &stop);
+        const auto lines = heard.Lines();
+        ASSERT_EQ(lines.size(), 2u);
+        if (startsWith(lines[0], "info depth 2 seldepth 6 ")) {
+            EXPECT_EQ(lines[1], "bestmove " + pvOf(lines[0]));
+            continue;
+        }
+        fellBack = true;
+        EXPECT_TRUE(startsWith(lines[0], "info depth 1 seldepth 1 multipv 1 score cp "))
+            << lines[0];
+        EXPECT_EQ(pvOf(lines[0]), first);
+        EXPECT_EQ(lines[1], "bestmove " + first);
+    }
+    EXPECT_TRUE(fellBack) << "the first walk always finished before the first poll";
 }
 
 TEST_F(SearchDriver, FallbackWithoutAnyMoveStillAnswers) {
