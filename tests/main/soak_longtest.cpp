@@ -208,7 +208,20 @@ TEST(Soak, ManyGamesOneAnswerPerGoLevelMemoryCleanQuit) {
 constexpr long SMALL_BOUND_KIB = 1024;
 constexpr int DEPTH_TO_REACH = 6;
 constexpr int DEPTH_CACHES_FULL = 4;  // the value cache, the bigger one, fills during depth 4
-constexpr long ALLOWED_ABOVE_BOUND_KIB = 12 * 1024;
+// ThreadSanitizer keeps a shadow of about four times every byte the program touches, and
+// more per thread; there the same growth reads four times as large. Level is level in any build.
+#if defined(__SANITIZE_THREAD__)
+constexpr long SHADOW_FACTOR = 4;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr long SHADOW_FACTOR = 4;
+#else
+constexpr long SHADOW_FACTOR = 1;
+#endif
+#else
+constexpr long SHADOW_FACTOR = 1;
+#endif
+constexpr long ALLOWED_ABOVE_BOUND_KIB = 12 * 1024 * SHADOW_FACTOR;
 constexpr long ALLOWED_DRIFT_KIB = 2 * 1024;
 // Depth 6 takes seconds here, minutes in a sanitizer build on a busy machine.
 constexpr auto ANALYSIS_TIMEOUT = 25min;
