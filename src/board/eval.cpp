@@ -111,31 +111,17 @@ constexpr std::array<int, 6> pawnAdvanceHalves = [] {
     return h;
 }();
 
-// Per square of a White (Black) pawn, the squares behind it on its file where an own pawn makes it
-// a doubled pawn: own pawns on rank indices 1 to 6 only.
-struct PawnMasks {
-    std::array<uint64_t, 64> behind[2]{};
-    std::array<uint64_t, 8> neighbourFiles{};  // ranks 1 to 6 of the files beside a file
-};
-constexpr PawnMasks makePawnMasks() {
-    using namespace bitboards;
-    PawnMasks m;
-    const uint64_t middleRanks = ~(rankMask(0) | rankMask(7));
+// Per side and square, the advance bonus of a pawn there; a pawn on its back or promotion rank
+// (only a FEN makes one) scores like the nearest rank the table knows.
+constexpr std::array<std::array<int, 64>, 2> pawnAdvanceBySquare = [] {
+    std::array<std::array<int, 64>, 2> h{};
     for (int sq = 0; sq < 64; ++sq) {
-        const int rank = sq / 8, file = sq % 8;
-        for (int r = 1; r <= 6; ++r) {
-            if (r < rank) m.behind[WHITE][sq] |= bit(r * 8 + file);
-            if (r > rank) m.behind[BLACK][sq] |= bit(r * 8 + file);
-        }
+        const int rank = sq / 8;
+        h[WHITE][sq] = pawnAdvanceHalves[std::clamp(rank - 1, 0, 5)];
+        h[BLACK][sq] = pawnAdvanceHalves[std::clamp(6 - rank, 0, 5)];
     }
-    for (int file = 0; file < 8; ++file) {
-        if (file > 0) m.neighbourFiles[file] |= fileMask(file - 1);
-        if (file < 7) m.neighbourFiles[file] |= fileMask(file + 1);
-        m.neighbourFiles[file] &= middleRanks;
-    }
-    return m;
-}
-constexpr PawnMasks pawnMasks = makePawnMasks();
+    return h;
+}();
 
 // Piece kinds by grid byte, for the piece sets; both colours share an index, the colour is apart.
 enum Kind { PAWN, KNIGHT, BISHOP, ROOK, QUEEN, KING, NONE };
@@ -150,11 +136,18 @@ constexpr std::array<uint8_t, 256> kindOf = [] {
     return k;
 }();
 
+// A side's pawns that earn or pay each pawn term; a pawn protected from both sides is in both
+// protected sets.
+struct PawnSets {
+    uint64_t protectedLeft = 0, protectedRight = 0, doubled = 0, isolated = 0;
+};
+
 // The whole board as sets of squares, and the squares each colour's pieces cover.
 struct Maps {
     uint64_t occupied = 0;
     uint64_t pieces[2][NONE + 1] = {};
     uint64_t covered[2] = {};
+    PawnSets pawns[2];
 };
 
 #if !defined(__SSE2__)
@@ -186,6 +179,32 @@ uint64_t coveredBy(const uint64_t (&own)[NONE + 1], SideType side, uint64_t occu
     return covered;
 }
 
+// Only pawns on the ranks between the back ranks make another pawn doubled or keep it from being
+// isolated.
+template <SideType side>
+PawnSets pawnSets(uint64_t pawns) {
+    const uint64_t middle = pawns & ~(rankMask(0) | rankMask(7));
+    PawnSets p;
+    // Protection by own pawns diagonally behind, on the lower file and on the higher one.
+    p.protectedLeft = pawns & (side == WHITE ? (pawns & ~FILE_H) << 9 : (pawns & ~FILE_H) >> 7);
+    p.protectedRight = pawns & (side == WHITE ? (pawns & ~FILE_A) << 7 : (pawns & ~FILE_A) >> 9);
+    // Doubled: an own pawn behind on the file, so only the front pawns of a file pay.
+    uint64_t ahead = side == WHITE ? middle << 8 : middle >> 8;
+    ahead |= side == WHITE ? ahead << 8 : ahead >> 8;
+    ahead |= side == WHITE ? ahead << 16 : ahead >> 16;
+    ahead |= side == WHITE ? ahead << 32 : ahead >> 32;
+    p.doubled = pawns & ahead;
+    // Isolated: no own pawn anywhere on a neighbouring file.
+    uint64_t files = middle;
+    files |= files >> 32;
+    files |= files >> 16;
+    files |= files >> 8;
+    files &= 0xff;
+    const uint64_t neighbours = ((files << 1) | (files >> 1)) & 0xff;
+    p.isolated = pawns & ~(neighbours * FILE_A);
+    return p;
+}
+
 Maps buildMaps(const Board& brd) {
     Maps m;
 #if defined(__SSE2__)
@@ -194,6 +213,7 @@ Maps buildMaps(const Board& brd) {
     __m128i quarters[4];
     for (int i = 0; i < 4; ++i)
         quarters[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + 16 * i));
+    // Each kind once, on the lower-case letters: the case bit tells the colours apart.
     const auto holding = [&](uint8_t letter) {
         const __m128i wanted = _mm_set1_epi8(char(letter));
         uint64_t set = 0;
@@ -202,12 +222,15 @@ Maps buildMaps(const Board& brd) {
                    << (16 * i);
         return set;
     };
-    const char letters[] = "PNBRQK";
-    for (int kind = PAWN; kind <= KING; ++kind) {
-        m.pieces[WHITE][kind] = holding(uint8_t(letters[kind]));
-        m.pieces[BLACK][kind] = holding(uint8_t(letters[kind] + 32));
-    }
+    const uint64_t black = bitboards::sides(g).black;
     m.occupied = ~holding(0);
+    for (int i = 0; i < 4; ++i) quarters[i] = _mm_or_si128(quarters[i], _mm_set1_epi8(0x20));
+    const char letters[] = "pnbrqk";
+    for (int kind = PAWN; kind <= KING; ++kind) {
+        const uint64_t set = holding(uint8_t(letters[kind]));
+        m.pieces[WHITE][kind] = set & ~black;
+        m.pieces[BLACK][kind] = set & black;
+    }
 #else
     const auto& g = brd.grid;
     for (int rank = 0; rank < 8; ++rank) {
@@ -221,6 +244,8 @@ Maps buildMaps(const Board& brd) {
 #endif
     m.covered[WHITE] = coveredBy(m.pieces[WHITE], WHITE, m.occupied);
     m.covered[BLACK] = coveredBy(m.pieces[BLACK], BLACK, m.occupied);
+    m.pawns[WHITE] = pawnSets<WHITE>(m.pieces[WHITE][PAWN]);
+    m.pawns[BLACK] = pawnSets<BLACK>(m.pieces[BLACK][PAWN]);
     return m;
 }
 
@@ -232,13 +257,13 @@ struct ExactSum {
     void add(int h) { sum += h; }
     void addTimes(int h, int n) { sum += h * n; }
 };
-struct TermSpan {  // the extent of a running sum, to tell whether any addition rounds
-    int sum = 0, up = 0, down = 0;
+// The extent of a running sum, to tell whether any addition rounds: what its terms add up and
+// down. No initial values, so that a table of them costs nothing until filled.
+struct TermSpan {
+    int up, down;
+    int sum() const { return up - down; }
     void add(int h) { addTimes(h, 1); }
-    void addTimes(int h, int n) {
-        sum += h * n;
-        (h > 0 ? up : down) += (h > 0 ? h : -h) * n;
-    }
+    void addTimes(int h, int n) { (h > 0 ? up : down) += (h > 0 ? h : -h) * n; }
 };
 struct OrderedSum {
     float val;
@@ -252,7 +277,7 @@ struct OrderedSum {
 struct ScanContext {
     const Board& brd;
     const Maps& maps;
-    bool advanceAnyFile;
+    uint64_t advancingFiles;  // where pawns earn their advance bonus
     bool earlyQueen;
 };
 
@@ -273,28 +298,34 @@ inline int emptiesAlong(int sq, uint64_t occupied, int& blocker) {
 }
 
 // The terms of one piece, in the order the scan adds them; material and counts are taken from
-// the piece sets apart. `sign` turns White's value of a term into the side's.
+// the piece sets apart. `sign` turns White's value of a term into the side's. Terms that do not
+// apply add 0, which changes no sum: no branch on the pawns' places.
 template <SideType side, class Sum>
 inline void pawnTerms(const ScanContext& ctx, int sq, Sum& s) {
     constexpr int sign = side == WHITE ? 1 : -1;
-    const int rank = sq >> 3, file = sq & 7;
-    const uint64_t pawns = ctx.maps.pieces[side][PAWN];
-    // 1. Advance from the starting rank; a pawn on its back or promotion rank (only a FEN makes
-    //    one) scores like the nearest rank the table knows. Terms that do not apply add 0, which
-    //    changes no sum: no branch on the pawns' places.
-    const bool advances = ctx.advanceAnyFile || file == 3 || file == 4;
-    const int advanced = side == WHITE ? rank - 1 : 6 - rank;
-    s.add(sign * pawnAdvanceHalves[std::clamp(advanced, 0, 5)] * advances);
-    // 2. Protection by own pawns diagonally behind, on the lower file first.
-    const uint64_t leftBehind = side == WHITE ? (pawns & ~FILE_H) << 9 : (pawns & ~FILE_H) >> 7;
-    const uint64_t rightBehind = side == WHITE ? (pawns & ~FILE_A) << 7 : (pawns & ~FILE_A) >> 9;
-    s.add(sign * halves(PAWN_PROTECTED) * int((leftBehind >> sq) & 1));
-    s.add(sign * halves(PAWN_PROTECTED) * int((rightBehind >> sq) & 1));
-    // 3. Doubled: only the front pawn of a file finds another behind it, so each extra pawn pays
-    //    once.
-    s.add(-sign * halves(PAWN_DOUBLED) * ((pawns & pawnMasks.behind[side][sq]) != 0));
-    // 4. Isolated: no own pawn anywhere on a neighbouring file.
-    s.add(-sign * halves(PAWN_ISOLATED) * ((pawns & pawnMasks.neighbourFiles[file]) == 0));
+    const PawnSets& p = ctx.maps.pawns[side];
+    s.add(sign * pawnAdvanceBySquare[side][sq] * int((ctx.advancingFiles >> sq) & 1));
+    s.add(sign * halves(PAWN_PROTECTED) * int((p.protectedLeft >> sq) & 1));
+    s.add(sign * halves(PAWN_PROTECTED) * int((p.protectedRight >> sq) & 1));
+    s.add(-sign * halves(PAWN_DOUBLED) * int((p.doubled >> sq) & 1));
+    s.add(-sign * halves(PAWN_ISOLATED) * int((p.isolated >> sq) & 1));
+}
+
+// The same terms for a set of pawns together: each term has one value for every pawn it applies
+// to, so counting the pawns does what adding them one by one does, where the sum is exact.
+template <SideType side, class Sum>
+inline void pawnSetTerms(const ScanContext& ctx, uint64_t set, Sum& s) {
+    using bitboards::popCount;
+    constexpr int sign = side == WHITE ? 1 : -1;
+    const PawnSets& p = ctx.maps.pawns[side];
+    int advance = 0;
+    for (uint64_t x = set & ctx.advancingFiles; x != 0; x &= x - 1)
+        advance += pawnAdvanceBySquare[side][std::countr_zero(x)];
+    s.add(sign * advance);
+    s.addTimes(sign * halves(PAWN_PROTECTED),
+               popCount(set & p.protectedLeft) + popCount(set & p.protectedRight));
+    s.addTimes(-sign * halves(PAWN_DOUBLED), popCount(set & p.doubled));
+    s.addTimes(-sign * halves(PAWN_ISOLATED), popCount(set & p.isolated));
 }
 
 template <SideType side>
@@ -366,33 +397,61 @@ bool inCheck(const Board& brd) {
 }
 
 template <SideType side, class Sum>
-inline void kingCheckTerm(const ScanContext& ctx, Sum& s) {
+inline void kingTerms(const ScanContext& ctx, int /*sq*/, Sum& s) {
     constexpr int sign = side == WHITE ? 1 : -1;
     if (inCheck<side>(ctx.brd)) s.add(-sign * halves(IN_CHECK));
 }
 
-// The terms of every piece of `side` on the squares of `mask`, kind by kind: only right while the
-// sum is exact, or to learn its extent.
-template <SideType side, class Sum>
-void sideTerms(const ScanContext& ctx, uint64_t mask, Sum& s) {
+// The terms of every piece of `side`, kind by kind: only right while the sum is exact.
+template <SideType side>
+void sideTerms(const ScanContext& ctx, ExactSum& s) {
     const auto& own = ctx.maps.pieces[side];
-    for (uint64_t x = own[PAWN] & mask; x != 0; x &= x - 1)
-        pawnTerms<side>(ctx, std::countr_zero(x), s);
-    for (uint64_t x = own[KNIGHT] & mask; x != 0; x &= x - 1)
+    pawnSetTerms<side>(ctx, own[PAWN], s);
+    for (uint64_t x = own[KNIGHT]; x != 0; x &= x - 1)
         knightTerms<side>(ctx, std::countr_zero(x), s);
-    for (uint64_t x = own[BISHOP] & mask; x != 0; x &= x - 1)
+    for (uint64_t x = own[BISHOP]; x != 0; x &= x - 1)
         bishopTerms<side>(ctx, std::countr_zero(x), s);
-    for (uint64_t x = own[ROOK] & mask; x != 0; x &= x - 1)
-        rookTerms<side>(ctx, std::countr_zero(x), s);
-    for (uint64_t x = own[QUEEN] & mask; x != 0; x &= x - 1)
-        queenTerms<side>(ctx, std::countr_zero(x), s);
-    if (own[KING] & mask) kingCheckTerm<side>(ctx, s);
+    for (uint64_t x = own[ROOK]; x != 0; x &= x - 1) rookTerms<side>(ctx, std::countr_zero(x), s);
+    for (uint64_t x = own[QUEEN]; x != 0; x &= x - 1) queenTerms<side>(ctx, std::countr_zero(x), s);
+    if (own[KING]) kingTerms<side>(ctx, 0, s);
 }
 
-template <class Sum>
-void segmentTerms(const ScanContext& ctx, uint64_t mask, Sum& s) {
-    sideTerms<WHITE>(ctx, mask, s);
-    sideTerms<BLACK>(ctx, mask, s);
+// Each piece's terms taken together, by square, kind by kind.
+template <SideType side, void (*terms)(const ScanContext&, int, TermSpan&)>
+void recordKind(const ScanContext& ctx, uint64_t set, TermSpan* records) {
+    for (; set != 0; set &= set - 1) {
+        const int sq = std::countr_zero(set);
+        TermSpan piece{};
+        terms(ctx, sq, piece);
+        records[sq] = piece;
+    }
+}
+
+// A pawn's terms by direction, without a branch: the advance and protection earn, doubling and
+// isolation pay.
+template <SideType side>
+void recordPawns(const ScanContext& ctx, uint64_t set, TermSpan* records) {
+    const PawnSets& p = ctx.maps.pawns[side];
+    for (; set != 0; set &= set - 1) {
+        const int sq = std::countr_zero(set);
+        const int earns = pawnAdvanceBySquare[side][sq] * int((ctx.advancingFiles >> sq) & 1) +
+                          halves(PAWN_PROTECTED) *
+                              int(((p.protectedLeft >> sq) & 1) + ((p.protectedRight >> sq) & 1));
+        const int pays = halves(PAWN_DOUBLED) * int((p.doubled >> sq) & 1) +
+                         halves(PAWN_ISOLATED) * int((p.isolated >> sq) & 1);
+        records[sq] = side == WHITE ? TermSpan{earns, pays} : TermSpan{pays, earns};
+    }
+}
+
+template <SideType side>
+void recordSide(const ScanContext& ctx, TermSpan* records) {
+    const auto& own = ctx.maps.pieces[side];
+    recordPawns<side>(ctx, own[PAWN], records);
+    recordKind<side, knightTerms<side, TermSpan>>(ctx, own[KNIGHT], records);
+    recordKind<side, bishopTerms<side, TermSpan>>(ctx, own[BISHOP], records);
+    recordKind<side, rookTerms<side, TermSpan>>(ctx, own[ROOK], records);
+    recordKind<side, queenTerms<side, TermSpan>>(ctx, own[QUEEN], records);
+    recordKind<side, kingTerms<side, TermSpan>>(ctx, own[KING], records);
 }
 
 // The terms of the piece on `sq`, one piece at a time in scan order.
@@ -415,7 +474,7 @@ void pieceTerms(const ScanContext& ctx, int sq, uint8_t piece, Sum& s) {
             queenTerms<side>(ctx, sq, s);
             break;
         case KING:
-            kingCheckTerm<side>(ctx, s);
+            kingTerms<side>(ctx, sq, s);
             break;
         default:
             break;
@@ -487,8 +546,10 @@ struct Tally {
 
 Tally pieceScan(const Board& brd) {
     const Maps maps = buildMaps(brd);
-    const ScanContext ctx{brd, maps, brd.moveNumber >= ADVANCE_ALL_FILES_FROM_MOVE,
-                          brd.moveNumber < EARLY_QUEEN_BEFORE_MOVE};
+    const uint64_t centreFiles = fileMask(3) | fileMask(4);
+    const ScanContext ctx{
+        brd, maps, brd.moveNumber >= ADVANCE_ALL_FILES_FROM_MOVE ? ~uint64_t(0) : centreFiles,
+        brd.moveNumber < EARLY_QUEEN_BEFORE_MOVE};
 
     // Material and counts, whole numbers: any order gives the same sums.
     Tally t;
@@ -516,29 +577,53 @@ Tally pieceScan(const Board& brd) {
     t.blackBishopCount = bitboards::popCount(maps.pieces[BLACK][BISHOP]);
 
     // The positional terms in scan order: rank by rank, file by file. They are whole or half
-    // until a king's shield term makes the sum fractional; from then on what follows is added
-    // to the float, a stretch at a time when no partial sum can round, else piece by piece and
-    // then term by term, as the scan would add them.
+    // until a king's shield term makes the sum fractional; without one, any order gives the sum.
+    const int kings[2] = {std::countr_zero(maps.pieces[WHITE][KING]),
+                          std::countr_zero(maps.pieces[BLACK][KING])};
+    int uncovered[2];
+    for (const SideType side : {WHITE, BLACK})
+        uncovered[side] = kings[side] < 64 ? uncoveredShieldFiles(maps, side, kings[side]) : 0;
+    if (uncovered[WHITE] == 0 && uncovered[BLACK] == 0) {
+        ExactSum exact;
+        sideTerms<WHITE>(ctx, exact);
+        sideTerms<BLACK>(ctx, exact);
+        t.val = float(exact.sum) * 0.5f;
+        return t;
+    }
+
+    // From the first shield term on, what follows is added to the float: a stretch at a time when
+    // no partial sum can round, else piece by piece, and term by term where a piece's sums would
+    // round, as the scan adds them.
+    TermSpan records[64];
+    recordSide<WHITE>(ctx, records);
+    recordSide<BLACK>(ctx, records);
+    const auto stretch = [&](uint64_t mask) {
+        TermSpan span{};
+        for (uint64_t x = maps.occupied & mask; x != 0; x &= x - 1) {
+            const TermSpan& piece = records[std::countr_zero(x)];
+            span.up += piece.up;
+            span.down += piece.down;
+        }
+        return span;
+    };
     ExactSum exact;
     bool fractional = false;
     float val = 0;
     const auto addStretch = [&](uint64_t mask) {
+        const TermSpan span = stretch(mask);
         if (!fractional) {
-            segmentTerms(ctx, mask, exact);
+            exact.add(span.sum());
             return;
         }
-        TermSpan span;
-        segmentTerms(ctx, mask, span);
         if (staysExact(val, span)) {
-            val += float(span.sum) * 0.5f;
+            val += float(span.sum()) * 0.5f;
             return;
         }
         for (uint64_t rest = maps.occupied & mask; rest != 0; rest &= rest - 1) {
             const int sq = std::countr_zero(rest);
-            TermSpan piece;
-            pieceTerms(ctx, sq, piece);
+            const TermSpan& piece = records[sq];
             if (staysExact(val, piece)) {
-                val += float(piece.sum) * 0.5f;
+                val += float(piece.sum()) * 0.5f;
             } else {
                 OrderedSum ordered{val};
                 pieceTerms(ctx, sq, ordered);
@@ -548,13 +633,10 @@ Tally pieceScan(const Board& brd) {
     };
     float shield = -1;             // computed once, and only when a file is uncovered
     uint64_t from = ~uint64_t(0);  // the squares not scanned yet
-    const int kings[2] = {std::countr_zero(maps.pieces[WHITE][KING]),
-                          std::countr_zero(maps.pieces[BLACK][KING])};
     const SideType lower = kings[WHITE] <= kings[BLACK] ? WHITE : BLACK;
     for (const SideType side : {lower, SideType(1 - lower)}) {
         const int sq = kings[side];
-        const int uncovered = sq < 64 ? uncoveredShieldFiles(maps, side, sq) : 0;
-        if (uncovered == 0) continue;
+        if (uncovered[side] == 0) continue;
         // Everything before the king, then its check term, then the shield.
         addStretch(from & (bitboards::bit(sq) - 1));
         from &= ~((bitboards::bit(sq) << 1) - 1);
@@ -568,10 +650,10 @@ Tally pieceScan(const Board& brd) {
             val -= sign * IN_CHECK;
         }
         if (shield < 0) shield = shieldPenalty(brd.moveNumber);
-        for (int i = 0; i < uncovered; ++i) val -= sign * shield;
+        for (int i = 0; i < uncovered[side]; ++i) val -= sign * shield;
     }
     addStretch(from);
-    t.val = fractional ? val : float(exact.sum) * 0.5f;
+    t.val = val;
     return t;
 }
 
