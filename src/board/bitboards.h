@@ -101,15 +101,14 @@ constexpr JumpMasks makeJumpMasks() {
 inline constexpr JumpMasks jumpMasks = makeJumpMasks();
 
 // The squares a slider reaches along direction `d` over `occupied`: every square
-// up to and including the first occupied one.
+// up to and including the first occupied one. Without a branch: the far corner
+// stands in for a missing blocker, since no ray leaves it in that direction.
 inline uint64_t rayAttacks(int d, int sq, uint64_t occupied) {
-    uint64_t ray = rayMasks.ray[d][sq];
-    if (const uint64_t blockers = ray & occupied) {
-        const int first =
-            deltaList[d] > 0 ? std::countr_zero(blockers) : 63 - std::countl_zero(blockers);
-        ray ^= rayMasks.ray[d][first];
-    }
-    return ray;
+    const uint64_t ray = rayMasks.ray[d][sq];
+    const uint64_t blockers = ray & occupied;
+    const int first = deltaList[d] > 0 ? std::countr_zero(blockers | bit(63))
+                                       : 63 - std::countl_zero(blockers | 1);
+    return ray ^ rayMasks.ray[d][first];
 }
 inline uint64_t straightAttacks(int sq, uint64_t occupied) {
     return rayAttacks(0, sq, occupied) | rayAttacks(1, sq, occupied) | rayAttacks(2, sq, occupied) |
@@ -126,7 +125,12 @@ inline uint64_t lineUpTo(int d, int from, int to) {
     return rayMasks.ray[d][from] ^ rayMasks.ray[d][to];
 }
 
-static_assert(rayMasks.ray[1][0] == 0x0101010101010100ULL);   // a1 upwards
+static_assert(rayMasks.ray[1][0] == 0x0101010101010100ULL);  // a1 upwards
+static_assert([] {  // the stand-ins for a missing blocker end no ray
+    for (int d = 0; d < 8; ++d)
+        if (rayMasks.ray[d][deltaList[d] > 0 ? 63 : 0] != 0) return false;
+    return true;
+}());
 static_assert(rayMasks.ray[4][63] == 0x0040201008040201ULL);  // h8 down to a1
 static_assert(jumpMasks.pawn[0][8] == bit(17) && jumpMasks.pawn[1][63] == (bit(54)));
 

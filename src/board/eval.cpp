@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -148,6 +149,7 @@ struct Maps {
     uint64_t pieces[2][NONE + 1] = {};
     uint64_t covered[2] = {};
     PawnSets pawns[2];
+    uint64_t attacks[64];  // by square, for the bishops and rooks only: no initial values
 };
 
 #if !defined(__SSE2__)
@@ -164,19 +166,31 @@ uint64_t occupiedFiles(const std::array<uint8_t, 8>& row) {
 }
 #endif
 
-uint64_t coveredBy(const uint64_t (&own)[NONE + 1], SideType side, uint64_t occupied) {
+// The squares `side` covers; the bishops' and rooks' own lines are kept for their mobility.
+void cover(Maps& m, SideType side) {
     using namespace bitboards;
-    const uint64_t pawns = own[PAWN];
+    const auto& own = m.pieces[side];
+    const uint64_t pawns = own[PAWN], occupied = m.occupied;
     uint64_t covered = side == WHITE ? ((pawns & ~FILE_A) << 7) | ((pawns & ~FILE_H) << 9)
                                      : ((pawns & ~FILE_A) >> 9) | ((pawns & ~FILE_H) >> 7);
     for (uint64_t k = own[KNIGHT]; k != 0; k &= k - 1)
         covered |= jumpMasks.knight[std::countr_zero(k)];
     for (uint64_t k = own[KING]; k != 0; k &= k - 1) covered |= jumpMasks.king[std::countr_zero(k)];
-    for (uint64_t d = own[BISHOP] | own[QUEEN]; d != 0; d &= d - 1)
-        covered |= diagonalAttacks(std::countr_zero(d), occupied);
-    for (uint64_t s = own[ROOK] | own[QUEEN]; s != 0; s &= s - 1)
-        covered |= straightAttacks(std::countr_zero(s), occupied);
-    return covered;
+    for (uint64_t b = own[BISHOP]; b != 0; b &= b - 1) {
+        const int sq = std::countr_zero(b);
+        m.attacks[sq] = diagonalAttacks(sq, occupied);
+        covered |= m.attacks[sq];
+    }
+    for (uint64_t r = own[ROOK]; r != 0; r &= r - 1) {
+        const int sq = std::countr_zero(r);
+        m.attacks[sq] = straightAttacks(sq, occupied);
+        covered |= m.attacks[sq];
+    }
+    for (uint64_t q = own[QUEEN]; q != 0; q &= q - 1) {
+        const int sq = std::countr_zero(q);
+        covered |= diagonalAttacks(sq, occupied) | straightAttacks(sq, occupied);
+    }
+    m.covered[side] = covered;
 }
 
 // Only pawns on the ranks between the back ranks make another pawn doubled or keep it from being
@@ -242,8 +256,8 @@ Maps buildMaps(const Board& brd) {
         }
     }
 #endif
-    m.covered[WHITE] = coveredBy(m.pieces[WHITE], WHITE, m.occupied);
-    m.covered[BLACK] = coveredBy(m.pieces[BLACK], BLACK, m.occupied);
+    cover(m, WHITE);
+    cover(m, BLACK);
     m.pawns[WHITE] = pawnSets<WHITE>(m.pieces[WHITE][PAWN]);
     m.pawns[BLACK] = pawnSets<BLACK>(m.pieces[BLACK][PAWN]);
     return m;
@@ -280,22 +294,6 @@ struct ScanContext {
     uint64_t advancingFiles;  // where pawns earn their advance bonus
     bool earlyQueen;
 };
-
-// The empty squares a slider on `sq` sees in direction `d`, and the square of the piece that ends
-// the line (-1 at the edge).
-template <int d>
-inline int emptiesAlong(int sq, uint64_t occupied, int& blocker) {
-    const uint64_t blockers = bitboards::rayMasks.ray[d][sq] & occupied;
-    if (blockers == 0) {
-        blocker = -1;
-        return rayLengths.steps[sq][d];
-    }
-    blocker = deltaList[d] > 0 ? std::countr_zero(blockers) : 63 - std::countl_zero(blockers);
-    // Every step changes the rank, except along a rank, where it changes the file.
-    const int steps =
-        d == LEFT || d == RIGHT ? std::abs(blocker - sq) : std::abs((blocker >> 3) - (sq >> 3));
-    return steps - 1;
-}
 
 // The terms of one piece, in the order the scan adds them; material and counts are taken from
 // the piece sets apart. `sign` turns White's value of a term into the side's. Terms that do not
@@ -341,14 +339,8 @@ inline void knightTerms(const ScanContext& ctx, int sq, Sum& s) {
 
 template <SideType side, class Sum>
 inline void bishopTerms(const ScanContext& ctx, int sq, Sum& s) {
-    using namespace bitboards;
     constexpr int sign = side == WHITE ? 1 : -1;
-    const uint64_t occupied = ctx.maps.occupied;
-    int blocker;
-    const int seen = emptiesAlong<DOWN_LEFT>(sq, occupied, blocker) +
-                     emptiesAlong<DOWN_RIGHT>(sq, occupied, blocker) +
-                     emptiesAlong<UP_LEFT>(sq, occupied, blocker) +
-                     emptiesAlong<UP_RIGHT>(sq, occupied, blocker);
+    const int seen = bitboards::popCount(ctx.maps.attacks[sq] & ~ctx.maps.occupied);
     s.addTimes(sign * halves(BISHOP_PER_SQUARE), seen);
     if (!defended<side>(ctx, sq)) s.add(-sign * halves(UNDEFENDED_MINOR));
 }
@@ -357,26 +349,29 @@ template <SideType side, class Sum>
 inline void rookTerms(const ScanContext& ctx, int sq, Sum& s) {
     using namespace bitboards;
     constexpr int sign = side == WHITE ? 1 : -1;
-    // Up the file, down, right along the rank, left: the empty squares seen, then the piece that
-    // ends the line, which connects when it is a rook of the same colour.
-    const uint64_t occupied = ctx.maps.occupied, ownRooks = ctx.maps.pieces[side][ROOK];
+    // The rook's lines end on the first piece in each direction, which connects when it is a rook
+    // of the same colour.
+    const uint64_t lines = ctx.maps.attacks[sq], empty = ~ctx.maps.occupied;
+    const uint64_t ownRooks = ctx.maps.pieces[side][ROOK];
     bool connected = false;
-    const auto line = [&](int seen, int blocker) {
-        s.addTimes(sign * halves(ROOK_PER_SQUARE), seen);
-        if (blocker >= 0 && ((ownRooks >> blocker) & 1)) {
-            s.add(sign * halves(ROOKS_CONNECTED));
-            connected = true;
+    if constexpr (std::is_same_v<Sum, OrderedSum>) {
+        // Up the file, down, right along the rank, left: the empty squares seen, then the piece
+        // that ends the line.
+        for (const int d : {UP, DOWN, RIGHT, LEFT}) {
+            const uint64_t line = lines & rayMasks.ray[d][sq];
+            s.addTimes(sign * halves(ROOK_PER_SQUARE), popCount(line & empty));
+            if (line & ownRooks) {
+                s.add(sign * halves(ROOKS_CONNECTED));
+                connected = true;
+            }
         }
-    };
-    int blocker;
-    int seen = emptiesAlong<UP>(sq, occupied, blocker);
-    line(seen, blocker);
-    seen = emptiesAlong<DOWN>(sq, occupied, blocker);
-    line(seen, blocker);
-    seen = emptiesAlong<RIGHT>(sq, occupied, blocker);
-    line(seen, blocker);
-    seen = emptiesAlong<LEFT>(sq, occupied, blocker);
-    line(seen, blocker);
+    } else {
+        // Where the order does not matter, the four lines together.
+        const int connections = popCount(lines & ownRooks);
+        s.addTimes(sign * halves(ROOK_PER_SQUARE), popCount(lines & empty));
+        s.addTimes(sign * halves(ROOKS_CONNECTED), connections);
+        connected = connections != 0;
+    }
     // A connected rook is covered by its partner.
     if (!connected && !defended<side>(ctx, sq)) s.add(-sign * halves(UNDEFENDED_ROOK));
 }
