@@ -521,13 +521,6 @@ float exactBelow(float x) {
     return result;
 }
 
-// Whether adding terms of this extent to `val` one by one, in any order, rounds nowhere.
-bool staysExact(float val, const TermSpan& span) {
-    const float limit = exactBelow(val);
-    return std::abs(val + float(span.up) * 0.5f) < limit &&
-           std::abs(val - float(span.down) * 0.5f) < limit;
-}
-
 // The running totals of the piece scan.
 struct Tally {
     float val = 0;
@@ -586,45 +579,48 @@ Tally pieceScan(const Board& brd) {
         return t;
     }
 
-    // From the first shield term on, what follows is added to the float: a stretch at a time when
-    // no partial sum can round, else piece by piece, and term by term where a piece's sums would
-    // round, as the scan adds them.
+    // From the first shield term on, what follows is added to the float as the scan would add it,
+    // term by term. Where no partial sum can round, the float gets the same from whole pieces at a
+    // time: they are gathered exactly in halves (`pending`) while every partial sum of the float
+    // stays below exactBelow(val). Where a piece might round, the float is brought up to date
+    // (its lowest bit may have risen, and the limit with it) and, failing that, the piece's terms
+    // are added one by one.
     TermSpan records[64];
     recordSide<WHITE>(ctx, records);
     recordSide<BLACK>(ctx, records);
-    const auto stretch = [&](uint64_t mask) {
-        TermSpan span{};
-        for (uint64_t x = maps.occupied & mask; x != 0; x &= x - 1) {
-            const TermSpan& piece = records[std::countr_zero(x)];
-            span.up += piece.up;
-            span.down += piece.down;
-        }
-        return span;
-    };
     ExactSum exact;
     bool fractional = false;
     float val = 0;
     const auto addStretch = [&](uint64_t mask) {
-        const TermSpan span = stretch(mask);
         if (!fractional) {
-            exact.add(span.sum());
+            for (uint64_t x = maps.occupied & mask; x != 0; x &= x - 1)
+                exact.add(records[std::countr_zero(x)].sum());
             return;
         }
-        if (staysExact(val, span)) {
-            val += float(span.sum()) * 0.5f;
-            return;
-        }
+        float limit = exactBelow(val);
+        int pending = 0;
         for (uint64_t rest = maps.occupied & mask; rest != 0; rest &= rest - 1) {
             const int sq = std::countr_zero(rest);
             const TermSpan& piece = records[sq];
-            if (staysExact(val, piece)) {
-                val += float(piece.sum()) * 0.5f;
-            } else {
-                OrderedSum ordered{val};
-                pieceTerms(ctx, sq, ordered);
-                val = ordered.val;
+            const auto fits = [&] {
+                return std::abs(val + float(pending + piece.up) * 0.5f) < limit &&
+                       std::abs(val + float(pending - piece.down) * 0.5f) < limit;
+            };
+            if (!fits()) {
+                val += float(pending) * 0.5f;
+                pending = 0;
+                limit = exactBelow(val);
+                if (!fits()) {
+                    OrderedSum ordered{val};
+                    pieceTerms(ctx, sq, ordered);
+                    val = ordered.val;
+                    limit = exactBelow(val);
+                    continue;
+                }
             }
+            pending += piece.sum();
         }
+        val += float(pending) * 0.5f;
     };
     float shield = -1;             // computed once, and only when a file is uncovered
     uint64_t from = ~uint64_t(0);  // the squares not scanned yet
