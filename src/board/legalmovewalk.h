@@ -224,6 +224,8 @@ inline void walkLegalMoves(const Board& brd, Sink& sink) {
         };
         switch (piece & ~0x20) {  // upper case
             case 'P': {
+                // Only a FEN can leave a pawn on the rank it would promote on: it has no move.
+                if (rank == (white ? 7 : 0)) break;
                 const int ahead = sq + up;
                 const bool aheadEmpty = g[ahead] == 0;
                 const int startRank = white ? 1 : 6, lastRank = white ? 6 : 1;

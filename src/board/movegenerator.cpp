@@ -168,6 +168,7 @@ int countValidMoves(const Board& brd) {
             case 'P': {
                 const uint64_t mask = pieceTargets(v, sq);
                 const int rank = sq >> 3, ahead = sq + up;
+                if (rank == (white ? 7 : 0)) break;  // stranded by a FEN: no move
                 const int promotions = rank == (white ? 6 : 1) ? 4 : 1;
                 if (g[ahead] == 0) {
                     count += promotions * int((mask >> ahead) & 1);

@@ -130,6 +130,10 @@ TEST(MoveGenerator, MovesOfOnePieceInOrder) {
          {"a1a2", "a1a3", "a1a4", "a1a5", "a1a6", "a1a7", "a1a8", "a1b1", "a1c1", "a1d1"},
          "rook: down, up, left, right"},
         {"k7/8/8/8/8/8/8/N3K3 w - - 0 1", "a1", {"a1b3", "a1c2"}, "knight jumps in table order"},
+        {"4k3/8/8/8/8/8/1R6/p3K2R b K - 0 1", "a1", {}, "black pawn on its promotion rank"},
+        {"P1n1k3/8/8/8/8/8/8/4K3 w - - 0 1", "a8", {}, "white pawn on its promotion rank"},
+        {"4k3/8/8/8/8/8/8/P3K3 w - - 0 1", "a1", {"a1a2"}, "white pawn behind its start: one step"},
+        {"p3k3/1R6/8/8/8/8/8/4K3 b - - 0 1", "a8", {"a8a7", "a8b7"}, "black pawn behind its start"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.fen) + ": " + std::string(c.why));

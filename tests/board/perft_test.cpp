@@ -67,6 +67,24 @@ struct PerftCase {
 };
 
 // The counts come back ply by ply, root included; with hash verification they are the same.
+// A FEN may leave a pawn on the rank it would promote on (found by fuzzing: the walk looked
+// off the board for the square ahead). It has no move, and the leaf count agrees.
+TEST(Perft, PawnsStrandedOnTheirPromotionRankAreCountedAlike) {
+    for (const char* fen :
+         {"4k3/8/8/8/8/8/1R6/p3K2R b K - 0 1", "8/8/3k4/3p4/6q1/4K3/8/p7 b - - 3 71",
+          "P1n1k3/8/8/8/8/8/8/4K2p w - - 0 1"}) {
+        SCOPED_TRACE(fen);
+        TreeCheck check;
+        check.lists.resize(3);
+        check.perDepth.assign(3, 0);
+        check.walk(fixtures::ReadFEN(fen), 0, 3);
+        EXPECT_GT(check.perDepth[0], 0u);
+        EXPECT_EQ(check.badHashes, 0u);
+        EXPECT_EQ(check.badCounts, 0u);
+        EXPECT_EQ(check.badCheckKinds, 0u);
+    }
+}
+
 TEST(Perft, ReturnsTheCountOfEveryPly) {
     const PerftCase cases[] = {
         {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", {1, 20, 400, 8902}},
