@@ -11,15 +11,42 @@ elseif(WIN32)
     install(FILES README.md DESTINATION . RENAME README.txt)
     install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
 else()
-    set(KOVRA_INSTALL_BINDIR bin)
-    install(FILES doc/kovra.6 DESTINATION share/man/man6)
-    install(FILES README.md LICENSE DESTINATION share/doc/kovra)
+    # Chess engines go where Debian puts its own (/usr/games, /usr/local/games): on the
+    # default PATH and where GUIs look for them.
+    set(KOVRA_INSTALL_BINDIR games CACHE STRING "Where `cmake --install` puts the executable")
+    # The manual page and the changelog are installed compressed, as Debian's are; gzip -n
+    # leaves out the name and time stamp, so a rebuild gives the same bytes.
+    find_program(KOVRA_GZIP gzip REQUIRED)
+    file(STRINGS ${PROJECT_SOURCE_DIR}/doc/changelog kovraChangelogTop LIMIT_COUNT 1)
+    string(FIND "${kovraChangelogTop}" "kovra (${KOVRA_PACKAGE_VERSION}) " kovraEntryAt)
+    if(NOT kovraEntryAt EQUAL 0)
+        message(FATAL_ERROR "doc/changelog starts with \"${kovraChangelogTop}\": "
+                            "add an entry for version ${KOVRA_PACKAGE_VERSION} at its top")
+    endif()
+    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/doc)
+    set(kovraCompressed)
+    foreach(doc kovra.6 changelog)
+        add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/doc/${doc}.gz
+            COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/doc/${doc} doc/${doc}
+            COMMAND ${KOVRA_GZIP} -9nf doc/${doc}
+            DEPENDS ${PROJECT_SOURCE_DIR}/doc/${doc}
+            WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+            VERBATIM)
+        list(APPEND kovraCompressed ${CMAKE_BINARY_DIR}/doc/${doc}.gz)
+    endforeach()
+    add_custom_target(compressed_docs ALL DEPENDS ${kovraCompressed})
+    install(FILES ${CMAKE_BINARY_DIR}/doc/kovra.6.gz DESTINATION share/man/man6)
+    install(FILES ${CMAKE_BINARY_DIR}/doc/changelog.gz README.md DESTINATION share/doc/kovra)
+    install(FILES LICENSE DESTINATION share/doc/kovra RENAME copyright)
 endif()
 
 set(CPACK_PACKAGE_NAME kovra)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Quellmar and the KOVRA developers")
-set(CPACK_PACKAGE_CONTACT "Quellmar and the KOVRA developers")
+# The project has no mail address of its own, and the maintainer is the group, not a person.
+# An address in the reserved .invalid domain says plainly that it reaches no one, where an
+# invented one might reach a stranger; questions and reports go to the project's issues.
+set(CPACK_PACKAGE_CONTACT "KOVRA developers <developers@kovra.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "chess engine for the UCI protocol")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
@@ -44,6 +71,14 @@ else()
         "KOVRA plays chess for a graphical interface or a tournament manager that\ntalks to it over the Universal Chess Interface. From the command line it\nalso counts move trees (perft) and solves checkmate puzzles.")
     # The C and C++ libraries the binary was linked against, with their versions.
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    if(CMAKE_CROSSCOMPILING)
+        # Debian's name for the target processor; the host's is only right for a native build.
+        if(CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
+            set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+        else()
+            message(FATAL_ERROR "no Debian architecture known for ${CMAKE_SYSTEM_PROCESSOR}")
+        endif()
+    endif()
 endif()
 
 include(CPack)

@@ -19,6 +19,8 @@ TEST(Entry, VersionQueryPrintsOnlyTheDetailedName) {
         const std::string head = "KOVRA v.20250709_1400 built with ";
 #ifdef _WIN32
         const std::string tail = " for windows-amd64\n";
+#elif defined(__aarch64__)
+        const std::string tail = " for linux-arm64\n";
 #else
         const std::string tail = " for linux-amd64\n";
 #endif
@@ -64,7 +66,8 @@ TEST(Entry, OutputClosedByTheReaderEndsTheEngineNormally) {
 #else
     // The reader of the engine's output (`true`) is gone before the first line is written.
     const std::string script = std::string("{ sleep 0.3; printf 'uci\\nisready\\n'; } | { ") +
-                               KOVRA_BINARY + "; echo \"status $?\" >&2; } | true";
+                               testsupport::CommandLine(KOVRA_BINARY) +
+                               "; echo \"status $?\" >&2; } | true";
     auto r = testsupport::Run("/bin/bash", {"-c", script});
     EXPECT_FALSE(r.timedOut);
     EXPECT_EQ(r.err, "status 0\n");

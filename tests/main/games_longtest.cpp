@@ -262,16 +262,16 @@ void playGames(const TimeControl& tc) {
 }
 
 TEST(Games, KovraPlaysCompleteLegalGamesOnTheClockAgainstStockfish) {
-#ifdef _WIN32
-    GTEST_SKIP() << "the games are played by the Linux build, beside Debian's stockfish";
+#ifdef KOVRA_CROSS_BUILD
+    GTEST_SKIP() << "the games are played by the native build, beside Debian's stockfish";
 #endif
     ASSERT_TRUE(std::filesystem::exists(STOCKFISH)) << "install Debian's stockfish package";
     playGames({8000, 100});
 }
 
 TEST(Games, KovraNeverLosesOnTimeAtBulletClocks) {
-#ifdef _WIN32
-    GTEST_SKIP() << "the games are played by the Linux build, beside Debian's stockfish";
+#ifdef KOVRA_CROSS_BUILD
+    GTEST_SKIP() << "the games are played by the native build, beside Debian's stockfish";
 #endif
     ASSERT_TRUE(std::filesystem::exists(STOCKFISH)) << "install Debian's stockfish package";
     // Short enough that the usual share of the clock would overdraw it within a game.

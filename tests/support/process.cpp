@@ -27,9 +27,22 @@ int msLeft(Clock::time_point deadline) {
     return left.count() < 0 ? 0 : int(left.count());
 }
 
+// A cross build's tests run under an emulator that does not follow exec: the programs of
+// the build (everything under the build tree) are started through the emulator too, the
+// system's own programs (a shell, stockfish) as they are.
+std::vector<std::string> emulatorFor(const std::string& program) {
+#ifdef KOVRA_TARGET_EMULATOR
+    if (program.rfind(KOVRA_BUILD_DIR "/", 0) == 0) return {KOVRA_TARGET_EMULATOR};
+#endif
+    (void)program;
+    return {};
+}
+
 pid_t spawn(const std::string& program, const std::vector<std::string>& args, int inFd, int outFd,
             int errFd, const int* closeInChild, int closeCount) {
+    const std::vector<std::string> emulator = emulatorFor(program);
     std::vector<char*> argv;
+    for (const auto& word : emulator) argv.push_back(const_cast<char*>(word.c_str()));
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -39,13 +52,19 @@ pid_t spawn(const std::string& program, const std::vector<std::string>& args, in
         dup2(outFd, 1);
         dup2(errFd, 2);
         for (int i = 0; i < closeCount; ++i) close(closeInChild[i]);
-        execv(program.c_str(), argv.data());
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     return pid;
 }
 
 }  // namespace
+
+std::string CommandLine(const std::string& program) {
+    std::string line;
+    for (const auto& word : emulatorFor(program)) line += word + " ";
+    return line + program;
+}
 
 RunResult Run(const std::string& program, const std::vector<std::string>& args,
               const std::string& input, std::chrono::milliseconds timeout) {

@@ -23,6 +23,12 @@ struct RunResult {
 RunResult Run(const std::string& program, const std::vector<std::string>& args,
               const std::string& input = "", std::chrono::milliseconds timeout = 60s);
 
+#ifndef _WIN32
+// The shell command that starts `program`: itself, or a program of a cross build under the
+// emulator its tests run under.
+std::string CommandLine(const std::string& program);
+#endif
+
 // Splits text into lines at "\n"; a last line without a line feed is kept.
 std::vector<std::string> Lines(const std::string& text);
 
