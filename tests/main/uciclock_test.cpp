@@ -68,7 +68,7 @@ TEST(UciClock, TheSearchAnswersWithinItsBudget) {
     };
     // Generous: the budget is checked every 2 ms, but this box is shared and
     // the sanitizer builds are slow to unwind a search.
-    constexpr double toleranceMs = 700;
+    constexpr double toleranceMs = 700 * EMULATION_SLACK;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Session s;

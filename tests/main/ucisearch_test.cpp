@@ -51,7 +51,7 @@ TEST(UciSearch, StopEndsAnInfiniteSearchAtOnce) {
     s.Send("stop");
     auto lines = s.AwaitBestMove(5s);
     ASSERT_TRUE(lines.has_value());
-    EXPECT_LT(MsSince(start), 500) << "a stop is taken within a poll period";
+    EXPECT_LT(MsSince(start), 500 * EMULATION_SLACK) << "a stop is taken within a poll period";
     EXPECT_TRUE(isLegal(KIWIPETE, {}, moveOf(*lines))) << lines->back();
     // Exactly one answer: a later "stop" finds no search.
     s.Send("stop");
@@ -82,7 +82,8 @@ TEST(UciSearch, AGoDuringASearchStopsItFirstAndEachGoGetsOneAnswer) {
     s.Send("go movetime 5000");
     auto first = s.AwaitBestMove(5s);
     ASSERT_TRUE(first.has_value());
-    EXPECT_LT(MsSince(start), 500) << "the running search is stopped, not waited out";
+    EXPECT_LT(MsSince(start), 500 * EMULATION_SLACK)
+        << "the running search is stopped, not waited out";
     EXPECT_TRUE(isLegal(KIWIPETE, {}, moveOf(*first))) << first->back();
     auto second = s.AwaitBestMove(10s);
     ASSERT_TRUE(second.has_value());
@@ -147,7 +148,7 @@ TEST(UciSearch, QuitDuringASearchEndsAtOnceWithoutAnAnswer) {
         std::vector<std::string> rest;
         while (auto line = s.ReadLine(5s)) rest.push_back(*line);
         EXPECT_EQ(s.Process().Wait(5s), std::optional<int>(0));
-        EXPECT_LT(MsSince(start), 1000);
+        EXPECT_LT(MsSince(start), 1000 * EMULATION_SLACK);
         ASSERT_FALSE(rest.empty());
         EXPECT_EQ(rest.back(), "bye");
         EXPECT_EQ(countPrefix(rest, "bestmove"), 0);

@@ -80,6 +80,14 @@ private:
     testsupport::Process process_;
 };
 
+// An emulated build (Wine, qemu-user) runs the engine several times slower than the native
+// one: the bounds on how soon it answers are multiplied by this.
+#ifdef KOVRA_CROSS_BUILD
+inline constexpr double EMULATION_SLACK = 4;
+#else
+inline constexpr double EMULATION_SLACK = 1;
+#endif
+
 inline double MsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
