@@ -70,14 +70,19 @@ else()
     set(CPACK_PACKAGE_DESCRIPTION
         "KOVRA plays chess for a graphical interface or a tournament manager that\ntalks to it over the Universal Chess Interface. From the command line it\nalso counts move trees (perft) and solves checkmate puzzles.")
     # The C and C++ libraries the binary was linked against, with their versions.
-    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-    if(CMAKE_CROSSCOMPILING)
+    if(NOT CMAKE_CROSSCOMPILING)
+        set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    else()
         # Debian's name for the target processor; the host's is only right for a native build.
         if(CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
             set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
         else()
             message(FATAL_ERROR "no Debian architecture known for ${CMAKE_SYSTEM_PROCESSOR}")
         endif()
+        # The cross libraries carry no symbol files for the target, so dpkg-shlibdeps would
+        # name the cross-toolchain packages. The cross build links against Debian 12's arm64
+        # C library (2.36) and GCC 12's C++ library: those, as the target system names them.
+        set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.36), libgcc-s1 (>= 3.0), libstdc++6 (>= 12)")
     endif()
 endif()
 
