@@ -18,10 +18,10 @@ else()
     # leaves out the name and time stamp, so a rebuild gives the same bytes.
     find_program(KOVRA_GZIP gzip REQUIRED)
     file(STRINGS ${PROJECT_SOURCE_DIR}/doc/changelog kovraChangelogTop LIMIT_COUNT 1)
-    string(FIND "${kovraChangelogTop}" "kovra (${KOVRA_PACKAGE_VERSION}) " kovraEntryAt)
+    string(FIND "${kovraChangelogTop}" "kovra (${PROJECT_VERSION}) " kovraEntryAt)
     if(NOT kovraEntryAt EQUAL 0)
         message(FATAL_ERROR "doc/changelog starts with \"${kovraChangelogTop}\": "
-                            "add an entry for version ${KOVRA_PACKAGE_VERSION} at its top")
+                            "add an entry for version ${PROJECT_VERSION} at its top")
     endif()
     file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/doc)
     set(kovraCompressed)
