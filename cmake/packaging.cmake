@@ -80,9 +80,11 @@ else()
             message(FATAL_ERROR "no Debian architecture known for ${CMAKE_SYSTEM_PROCESSOR}")
         endif()
         # The cross libraries carry no symbol files for the target, so dpkg-shlibdeps would
-        # name the cross-toolchain packages. The cross build links against Debian 12's arm64
-        # C library (2.36) and GCC 12's C++ library: those, as the target system names them.
-        set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.36), libgcc-s1 (>= 3.0), libstdc++6 (>= 12)")
+        # name the cross-toolchain packages. Written out instead, as the target system names
+        # them: the newest symbol versions the binary takes are GLIBC_2.34 and GLIBCXX_3.4.30
+        # (GCC 12's C++ library), the same as the amd64 build's (.ci/run compares the C
+        # library's with the binary).
+        set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libstdc++6 (>= 12)")
     endif()
 endif()
 
