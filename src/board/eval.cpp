@@ -485,10 +485,25 @@ void pieceTerms(const ScanContext& ctx, int sq, Sum& s) {
         pieceTerms<WHITE>(ctx, sq, piece, s);
 }
 
-float shieldPenalty(int moveNumber) {
+float shieldPenaltyAt(int moveNumber) {
     double x = (moveNumber - SHIELD_HALF_AT_MOVE) * SHIELD_STEEPNESS;
     double t = 1 - 1 / (std::exp(x) + 1);
     return float(t) * SHIELD_FULL;
+}
+
+// The same, looked up for the move numbers games reach. The table is filled on first use by the
+// expression itself, with the move number hidden from the compiler, so that it holds exactly
+// what the library's exp gives at run time (a value folded at compile time might round apart).
+float shieldPenalty(int moveNumber) {
+    static const std::array<float, 512> table = [] {
+        std::array<float, 512> t{};
+        for (int n = 0; n < int(t.size()); ++n) {
+            const volatile int opaque = n;
+            t[n] = shieldPenaltyAt(opaque);
+        }
+        return t;
+    }();
+    return moveNumber < int(table.size()) ? table[moveNumber] : shieldPenaltyAt(moveNumber);
 }
 
 // How many files beside and under a king on its first two ranks, off the centre files, lack a
