@@ -97,13 +97,12 @@ std::atomic<uint64_t> rnd{0};
 // they add up exactly in any order; only the shield term is fractional.
 constexpr int halves(float value) { return int(value * 2); }
 
-// Files, ranks and the directions of drList/dfList by name, for the square sets.
+// Files, ranks and the straight directions of drList/dfList by name, for the square sets.
 constexpr uint64_t FILE_A = 0x0101010101010101ULL;
 constexpr uint64_t FILE_H = FILE_A << 7;
 constexpr uint64_t fileMask(int file) { return FILE_A << file; }
 constexpr uint64_t rankMask(int rank) { return uint64_t(0xff) << (8 * rank); }
 constexpr int DOWN = 0, UP = 1, LEFT = 2, RIGHT = 3;
-constexpr int DOWN_LEFT = 4, DOWN_RIGHT = 5, UP_LEFT = 6, UP_RIGHT = 7;
 
 // Indexed by the ranks a pawn has advanced from its starting rank.
 constexpr std::array<int, 6> pawnAdvanceHalves = [] {
