@@ -191,8 +191,19 @@ TEST(Soak, ManyGamesOneAnswerPerGoLevelMemoryCleanQuit) {
     std::string trace;
     for (long kib : rssAfterGame) trace += std::to_string(kib / 1024) + " ";
     RecordProperty("rss_mib_after_each_game", trace);
-    EXPECT_LE(lastPeak, middlePeak + std::max(middlePeak / 4, ALLOWED_GROWTH_KIB))
-        << "resident MiB after each game: " << trace;
+    // Under qemu-user the resident memory is the emulator's too, and qemu-user (7.2, Debian 12)
+    // keeps about 280 KiB of its own for every guest thread that has ended: with a thread per
+    // iteration the session grows by some 40 MiB a game whatever the engine does. There the
+    // native build's run checks the engine's memory.
+#ifdef KOVRA_CROSS_BUILD
+    constexpr bool residentIsTheEngines = false;
+#else
+    constexpr bool residentIsTheEngines = true;
+#endif
+    if (residentIsTheEngines) {
+        EXPECT_LE(lastPeak, middlePeak + std::max(middlePeak / 4, ALLOWED_GROWTH_KIB))
+            << "resident MiB after each game: " << trace;
+    }
 
     // "quit" in the middle of an infinite search ends the process at once and cleanly.
     ASSERT_TRUE(engine.SendLine("position startpos moves e2e4 e7e5"));
