@@ -8,7 +8,23 @@
 #include <memory>
 #include <utility>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/mman.h>
+#endif
+
 namespace engine {
+
+// The tables are large and probed at random, so with small pages nearly every probe also misses
+// the address translation cache. Where the system offers huge pages on request, a table asks for
+// them before its first write; elsewhere, or when refused, it keeps the small ones.
+inline void adviseHugePages([[maybe_unused]] void* start, [[maybe_unused]] size_t bytes) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__) && defined(MADV_HUGEPAGE)
+    constexpr uintptr_t page = 4096;
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(start) + page - 1) & ~(page - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(start) + bytes) & ~(page - 1);
+    if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+#endif
+}
 
 // Open addressing with linear probing over two flat arrays (keys, values), so an
 // entry costs the key plus the value and nothing else: no nodes, no per-entry
@@ -101,10 +117,14 @@ private:
         auto oldKeys = std::move(keys_);
         auto oldValues = std::move(values_);
         const size_t oldCapacity = capacity_;
-        keys_ = std::make_unique<uint64_t[]>(newCapacity);  // zeroed: every slot free
-        // Left unset (no make_unique_for_overwrite in the browser build's C++ library):
-        // a slot's value is written whenever its key is.
+        // Both left unset at first (no make_unique_for_overwrite in the browser build's C++
+        // library), so that no page is touched before the advice; then every key slot is freed.
+        // A slot's value is written whenever its key is.
+        keys_ = std::unique_ptr<uint64_t[]>(new uint64_t[newCapacity]);
         values_ = std::unique_ptr<V[]>(new V[newCapacity]);
+        adviseHugePages(keys_.get(), newCapacity * sizeof(uint64_t));
+        adviseHugePages(values_.get(), newCapacity * sizeof(V));
+        std::fill_n(keys_.get(), newCapacity, emptyKey);
         capacity_ = newCapacity;
         shift_ = 64 - std::countr_zero(newCapacity);
         for (size_t j = 0; j < oldCapacity; ++j) {
