@@ -233,7 +233,10 @@ function newGame() {
     state.running = null
     board.removeMarkers()
     board.setPosition(FEN.start, false)
-    board.setOrientation(state.human === "w" ? COLOR.white : COLOR.black)
+    // The board turns in its animation queue and reports its new side only when done: the
+    // clocks' names follow then (a clock that is not running is not redrawn by the tick).
+    const turned = board.setOrientation(state.human === "w" ? COLOR.white : COLOR.black)
+    Promise.resolve(turned).then(renderClocks)
     $("moves").replaceChildren()
     clearInfo()
     continueGame()
@@ -357,8 +360,8 @@ $("new-game").addEventListener("submit", (event) => {
 $("takeback").addEventListener("click", takeBack)
 $("analyse").addEventListener("click", hint)
 $("flip").addEventListener("click", () => {
-    board.setOrientation(board.getOrientation() === COLOR.white ? COLOR.black : COLOR.white)
-    render()
+    const turned = board.setOrientation(board.getOrientation() === COLOR.white ? COLOR.black : COLOR.white)
+    Promise.resolve(turned).then(render)
 })
 setInterval(tick, 100)
 

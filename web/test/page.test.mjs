@@ -98,6 +98,30 @@ function chooser(seed) {
     }
 }
 
+// A game in which six moves chosen at random were clicked and the engine answered each, still
+// going. Random moves can be mated within six, and the engine's replies vary from run to run
+// (its noise is seeded from the clock), so a game that ends early is replaced by a new one.
+async function sixMovesClicked() {
+    for (let attempt = 0; attempt < 5; attempt++) {
+        const page = await openGame("20+0.2")
+        const choose = chooser(7 + attempt)
+        let played = 0
+        for (; played < 6; played++) {
+            await playersTurn(page)
+            const moves = await page.evaluate(() => {
+                const {state} = window.kovraPage
+                return state.over ? [] : state.game.moves({verbose: true})
+            })
+            if (moves.length === 0) break
+            await playOnBoard(page, moves[choose(moves.length)])
+        }
+        await playersTurn(page)
+        if (played === 6 && !(await page.evaluate(() => window.kovraPage.state.over))) return page
+        await page.close()
+    }
+    assert.fail("five games in a row ended within six random moves")
+}
+
 async function pageState(page) {
     return page.evaluate(() => {
         const {state, engine} = window.kovraPage
@@ -146,14 +170,7 @@ describe("KOVRA in the browser", () => {
     })
 
     test("moves clicked on the board get legal answers; take-back and flip", async () => {
-        const page = await openGame("20+0.2")
-        const choose = chooser(7)
-        for (let i = 0; i < 6; i++) {
-            await playersTurn(page)
-            const moves = await page.evaluate(() => window.kovraPage.state.game.moves({verbose: true}))
-            await playOnBoard(page, moves[choose(moves.length)])
-        }
-        await playersTurn(page)
+        const page = await sixMovesClicked()
         let now = await pageState(page)
         assert.equal(now.over, null)
         assert.equal(now.history.length, 12)
@@ -170,7 +187,12 @@ describe("KOVRA in the browser", () => {
         assert.equal(await orientation(), "w")
         await page.click("#flip")
         await page.waitForFunction(() => window.kovraPage.board.getOrientation() === "b")
-        assert.match(await page.$eval("#clock-bottom .who", (e) => e.textContent), /^Black · KOVRA$/)
+        // The names under the board follow the turn, also while no clock is running.
+        await page.waitForFunction(
+            () => document.querySelector("#clock-bottom .who").textContent === "Black · KOVRA",
+            {timeout: 5000},
+        )
+        assert.match(await page.$eval("#clock-top .who", (e) => e.textContent), /^White · you$/)
 
         assert.deepEqual(now.faults, [])
         assert.deepEqual(page.problems, [])
