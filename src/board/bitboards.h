@@ -19,7 +19,8 @@ constexpr uint64_t bit(int sq) { return uint64_t(1) << sq; }
 
 // The number of squares in a set. The release build targets every x86-64, whose
 // base instruction set has no popcount: the library call that std::popcount
-// becomes there costs more than these few operations.
+// becomes there costs more than these few operations. GCC knows them for a bit
+// count and emits the instruction in a function built for it (WITH_POPCNT_BUILD).
 constexpr int popCount(uint64_t x) {
 #if defined(__POPCNT__)
     return std::popcount(x);
@@ -31,6 +32,18 @@ constexpr int popCount(uint64_t x) {
 #endif
 }
 static_assert(popCount(0) == 0 && popCount(~uint64_t(0)) == 64 && popCount(0x8001) == 2);
+
+// Marks a function that counts bits in its inner loops. Where GCC can build a function twice and
+// pick one when the program loads (x86-64 ELF: Linux), it gets a second build for processors with
+// the popcount instruction (every x86-64 processor since about 2008); `flatten` pulls the helpers
+// it calls into it, so that they are built for the instruction too. Both builds compute the same
+// integers from the same source, so results do not depend on which one runs.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__ELF__) && \
+    !defined(__POPCNT__)
+#define WITH_POPCNT_BUILD __attribute__((target_clones("popcnt", "default"), flatten))
+#else
+#define WITH_POPCNT_BUILD
+#endif
 
 // The squares holding White's and Black's pieces. Letters are at most 'r' (0x72):
 // a byte is a piece when it is not 0, and Black's when it is 0x60 or above.

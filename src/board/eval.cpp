@@ -550,7 +550,7 @@ struct Tally {
     int blackBishopCount = 0;
 };
 
-Tally pieceScan(const Board& brd) {
+WITH_POPCNT_BUILD Tally pieceScan(const Board& brd) {
     const Maps maps = buildMaps(brd);
     const uint64_t centreFiles = fileMask(3) | fileMask(4);
     const ScanContext ctx{
