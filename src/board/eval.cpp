@@ -400,18 +400,21 @@ inline void kingTerms(const ScanContext& ctx, int /*sq*/, Sum& s) {
     if (inCheck<side>(ctx.brd)) s.add(-sign * halves(IN_CHECK));
 }
 
-// The terms of every piece of `side`, kind by kind: only right while the sum is exact.
-template <SideType side>
-void sideTerms(const ScanContext& ctx, ExactSum& s) {
+// The terms of every piece of `side` on `mask`, kind by kind: a sum in this order is only right
+// while it is exact, and a span is the same whatever the order.
+template <SideType side, class Sum>
+void sideTerms(const ScanContext& ctx, uint64_t mask, Sum& s) {
     const auto& own = ctx.maps.pieces[side];
-    pawnSetTerms<side>(ctx, own[PAWN], s);
-    for (uint64_t x = own[KNIGHT]; x != 0; x &= x - 1)
+    pawnSetTerms<side>(ctx, own[PAWN] & mask, s);
+    for (uint64_t x = own[KNIGHT] & mask; x != 0; x &= x - 1)
         knightTerms<side>(ctx, std::countr_zero(x), s);
-    for (uint64_t x = own[BISHOP]; x != 0; x &= x - 1)
+    for (uint64_t x = own[BISHOP] & mask; x != 0; x &= x - 1)
         bishopTerms<side>(ctx, std::countr_zero(x), s);
-    for (uint64_t x = own[ROOK]; x != 0; x &= x - 1) rookTerms<side>(ctx, std::countr_zero(x), s);
-    for (uint64_t x = own[QUEEN]; x != 0; x &= x - 1) queenTerms<side>(ctx, std::countr_zero(x), s);
-    if (own[KING]) kingTerms<side>(ctx, 0, s);
+    for (uint64_t x = own[ROOK] & mask; x != 0; x &= x - 1)
+        rookTerms<side>(ctx, std::countr_zero(x), s);
+    for (uint64_t x = own[QUEEN] & mask; x != 0; x &= x - 1)
+        queenTerms<side>(ctx, std::countr_zero(x), s);
+    if (own[KING] & mask) kingTerms<side>(ctx, 0, s);
 }
 
 // Each piece's terms taken together, by square, kind by kind.
@@ -591,31 +594,44 @@ WITH_POPCNT_BUILD Tally pieceScan(const Board& brd) {
         uncovered[side] = kings[side] < 64 ? uncoveredShieldFiles(maps, side, kings[side]) : 0;
     if (uncovered[WHITE] == 0 && uncovered[BLACK] == 0) {
         ExactSum exact;
-        sideTerms<WHITE>(ctx, exact);
-        sideTerms<BLACK>(ctx, exact);
+        sideTerms<WHITE>(ctx, ~uint64_t(0), exact);
+        sideTerms<BLACK>(ctx, ~uint64_t(0), exact);
         t.val = float(exact.sum) * 0.5f;
         return t;
     }
 
     // From the first shield term on, what follows is added to the float as the scan would add it,
-    // term by term. Where no partial sum can round, the float gets the same from whole pieces at a
-    // time: they are gathered exactly in halves (`pending`) while every partial sum of the float
-    // stays below exactBelow(val). Where a piece might round, the float is brought up to date
-    // (its lowest bit may have risen, and the limit with it) and, failing that, the piece's terms
-    // are added one by one.
+    // term by term. Where no partial sum can round, the float gets the same from many terms at a
+    // time, gathered exactly in halves: first a whole stretch between kings, when every partial
+    // sum of it stays below exactBelow(val) whatever its order (the terms that earn all added
+    // first, or all those that pay). Otherwise piece by piece in scan order (`pending`) while
+    // that holds; where a piece might round, the float is brought up to date (its lowest bit may
+    // have risen, and the limit with it) and, failing that, the piece's terms are added one by one.
     TermSpan records[64];
-    recordSide<WHITE>(ctx, records);
-    recordSide<BLACK>(ctx, records);
+    bool recorded = false;  // the pieces' spans, made when a stretch first needs them
     ExactSum exact;
     bool fractional = false;
     float val = 0;
     const auto addStretch = [&](uint64_t mask) {
         if (!fractional) {
-            for (uint64_t x = maps.occupied & mask; x != 0; x &= x - 1)
-                exact.add(records[std::countr_zero(x)].sum());
+            sideTerms<WHITE>(ctx, mask, exact);
+            sideTerms<BLACK>(ctx, mask, exact);
             return;
         }
         float limit = exactBelow(val);
+        TermSpan stretch{0, 0};
+        sideTerms<WHITE>(ctx, mask, stretch);
+        sideTerms<BLACK>(ctx, mask, stretch);
+        if (std::abs(val + float(stretch.up) * 0.5f) < limit &&
+            std::abs(val - float(stretch.down) * 0.5f) < limit) {
+            val += float(stretch.sum()) * 0.5f;
+            return;
+        }
+        if (!recorded) {
+            recordSide<WHITE>(ctx, records);
+            recordSide<BLACK>(ctx, records);
+            recorded = true;
+        }
         int pending = 0;
         for (uint64_t rest = maps.occupied & mask; rest != 0; rest &= rest - 1) {
             const int sq = std::countr_zero(rest);
