@@ -113,23 +113,95 @@ constexpr JumpMasks makeJumpMasks() {
 }
 inline constexpr JumpMasks jumpMasks = makeJumpMasks();
 
-// The squares a slider reaches along direction `d` over `occupied`: every square
-// up to and including the first occupied one. Without a branch: the far corner
-// stands in for a missing blocker, since no ray leaves it in that direction.
-inline uint64_t rayAttacks(int d, int sq, uint64_t occupied) {
-    const uint64_t ray = rayMasks.ray[d][sq];
-    const uint64_t blockers = ray & occupied;
-    const int first = deltaList[d] > 0 ? std::countr_zero(blockers | bit(63))
-                                       : 63 - std::countl_zero(blockers | 1);
-    return ray ^ rayMasks.ray[d][first];
+// Whole lines at once, by table: a line's six inner squares (its ends stop nothing beyond them)
+// are gathered into six bits, and a table gives the squares a slider reaches from there. Rays end
+// on the first piece: a slider reaches every square up to and including the first piece each way.
+namespace lines {
+
+// Per inner occupancy (files b-g as bits 0-5) and file of the slider, the files it reaches on
+// its rank, up to and including the first piece each way.
+constexpr std::array<std::array<uint8_t, 8>, 64> makeRankReach() {
+    std::array<std::array<uint8_t, 8>, 64> t{};
+    for (int inner = 0; inner < 64; ++inner) {
+        const int occupied = inner << 1;
+        for (int file = 0; file < 8; ++file) {
+            int reach = 0;
+            for (int f = file + 1; f < 8; ++f) {
+                reach |= 1 << f;
+                if ((occupied >> f) & 1) break;
+            }
+            for (int f = file - 1; f >= 0; --f) {
+                reach |= 1 << f;
+                if ((occupied >> f) & 1) break;
+            }
+            t[inner][file] = uint8_t(reach);
+        }
+    }
+    return t;
 }
+inline constexpr auto rankReach = makeRankReach();
+
+// The same reach repeated on every rank, to be cut down to a diagonal or the rank by its mask;
+// and the reach up and down the a-file by rank, with inner ranks 2-7 as bits 0-5.
+struct ReachTables {
+    std::array<std::array<uint64_t, 64>, 8> onEveryRank{};  // [file][inner]
+    std::array<std::array<uint64_t, 64>, 8> onFileA{};      // [rank][inner]
+};
+constexpr ReachTables makeReachTables() {
+    ReachTables t;
+    for (int inner = 0; inner < 64; ++inner)
+        for (int i = 0; i < 8; ++i) {
+            t.onEveryRank[i][inner] = rankReach[inner][i] * 0x0101010101010101ULL;
+            for (int r = 0; r < 8; ++r)
+                if ((rankReach[inner][i] >> r) & 1) t.onFileA[i][inner] |= bit(8 * r);
+        }
+    return t;
+}
+inline constexpr ReachTables reach = makeReachTables();
+
+// Per square, its rank, diagonal (a1-h8 way) and anti-diagonal (a8-h1 way) without the square.
+struct LineMasks {
+    std::array<uint64_t, 64> rank{}, diagonal{}, antiDiagonal{};
+};
+constexpr LineMasks makeLineMasks() {
+    LineMasks t;
+    for (int sq = 0; sq < 64; ++sq) {
+        t.rank[sq] = rayMasks.ray[2][sq] | rayMasks.ray[3][sq];
+        t.diagonal[sq] = rayMasks.ray[4][sq] | rayMasks.ray[7][sq];
+        t.antiDiagonal[sq] = rayMasks.ray[5][sq] | rayMasks.ray[6][sq];
+    }
+    return t;
+}
+inline constexpr LineMasks masks = makeLineMasks();
+
+constexpr uint64_t FILE_A = 0x0101010101010101ULL;
+constexpr uint64_t FILE_B = FILE_A << 1;
+
+// A line with at most one square per file: multiplying by the b-file copies each square's bit
+// to the top rank at its file plus one, without carries (no two squares share a file), so the
+// top six bits are the inner files b-g.
+inline uint64_t alongFiles(int sq, uint64_t line, uint64_t occupied) {
+    const uint64_t inner = ((line & occupied) * FILE_B) >> 58;
+    return line & reach.onEveryRank[sq & 7][inner];
+}
+
+// The file, turned onto the top rank: the a-file's square on rank r times the c7-h2 diagonal
+// lands on bit 57 + r for the inner ranks; every other product falls below bit 58 or above 63.
+inline uint64_t fileAttacks(int sq, uint64_t occupied) {
+    const uint64_t onA = (occupied >> (sq & 7)) & FILE_A;
+    const uint64_t inner = (onA * 0x0004081020408000ULL) >> 58;
+    return reach.onFileA[sq >> 3][inner] << (sq & 7);
+}
+
+}  // namespace lines
+
 inline uint64_t straightAttacks(int sq, uint64_t occupied) {
-    return rayAttacks(0, sq, occupied) | rayAttacks(1, sq, occupied) | rayAttacks(2, sq, occupied) |
-           rayAttacks(3, sq, occupied);
+    return lines::alongFiles(sq, lines::masks.rank[sq], occupied) |
+           lines::fileAttacks(sq, occupied);
 }
 inline uint64_t diagonalAttacks(int sq, uint64_t occupied) {
-    return rayAttacks(4, sq, occupied) | rayAttacks(5, sq, occupied) | rayAttacks(6, sq, occupied) |
-           rayAttacks(7, sq, occupied);
+    return lines::alongFiles(sq, lines::masks.diagonal[sq], occupied) |
+           lines::alongFiles(sq, lines::masks.antiDiagonal[sq], occupied);
 }
 
 // The squares strictly between two squares on one line (direction `d` from
@@ -138,13 +210,9 @@ inline uint64_t lineUpTo(int d, int from, int to) {
     return rayMasks.ray[d][from] ^ rayMasks.ray[d][to];
 }
 
-static_assert(rayMasks.ray[1][0] == 0x0101010101010100ULL);  // a1 upwards
-static_assert([] {  // the stand-ins for a missing blocker end no ray
-    for (int d = 0; d < 8; ++d)
-        if (rayMasks.ray[d][deltaList[d] > 0 ? 63 : 0] != 0) return false;
-    return true;
-}());
-static_assert(rayMasks.ray[4][63] == 0x0040201008040201ULL);  // h8 down to a1
+static_assert(rayMasks.ray[1][0] == 0x0101010101010100ULL);            // a1 upwards
+static_assert(rayMasks.ray[4][63] == 0x0040201008040201ULL);           // h8 down to a1
+static_assert(lines::masks.antiDiagonal[7] == 0x0102040810204000ULL);  // h1 up to a8
 static_assert(jumpMasks.pawn[0][8] == bit(17) && jumpMasks.pawn[1][63] == (bit(54)));
 
 }  // namespace board::bitboards

@@ -277,12 +277,16 @@ inline void walkLegalMoves(const Board& brd, Sink& sink) {
             case 'B':
             case 'R':
             case 'Q': {
-                const int first = (piece & ~0x20) == 'B' ? 4 : 0;
-                const int last = (piece & ~0x20) == 'R' ? 4 : 8;
-                for (int d = first; d < last; ++d) {
+                const uint8_t upper = piece & ~0x20;
+                const int first = upper == 'B' ? 4 : 0;
+                const int last = upper == 'R' ? 4 : 8;
+                const uint64_t reach = ((upper != 'B' ? straightAttacks(sq, v.occupied) : 0) |
+                                        (upper != 'R' ? diagonalAttacks(sq, v.occupied) : 0)) &
+                                       mask;
+                for (int d = first; d < last && reach; ++d) {
                     // Outwards from the piece: the lowest square first on a rising
                     // ray, the highest first on a falling one.
-                    uint64_t t = rayAttacks(d, sq, v.occupied) & mask;
+                    uint64_t t = reach & rayMasks.ray[d][sq];
                     while (t) {
                         const int to =
                             deltaList[d] > 0 ? std::countr_zero(t) : 63 - std::countl_zero(t);
