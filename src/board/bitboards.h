@@ -72,6 +72,74 @@ inline Sides sides(const uint8_t* g) {
     return s;
 }
 
+// The squares holding each kind of one side's pieces.
+struct KindSets {
+    uint64_t pawn = 0, knight = 0, bishop = 0, rook = 0, queen = 0, king = 0;
+};
+inline KindSets kindSets(const uint8_t* g, bool black) {
+    KindSets k;
+    const uint8_t caseBit = black ? 0x20 : 0;
+#if defined(__SSE2__) || defined(_M_X64)
+    __m128i quarters[4];
+    for (int i = 0; i < 4; ++i)
+        quarters[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + 16 * i));
+    const auto holding = [&](char letter) {
+        const __m128i wanted = _mm_set1_epi8(char(letter | caseBit));
+        uint64_t set = 0;
+        for (int i = 0; i < 4; ++i)
+            set |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(quarters[i], wanted))))
+                   << (16 * i);
+        return set;
+    };
+    k = KindSets{holding('P'), holding('N'), holding('B'),
+                 holding('R'), holding('Q'), holding('K')};
+#else
+    for (int sq = 0; sq < 64; ++sq) {
+        const uint64_t b = bit(sq);
+        switch (g[sq] ^ caseBit) {
+            case 'P':
+                k.pawn |= b;
+                break;
+            case 'N':
+                k.knight |= b;
+                break;
+            case 'B':
+                k.bishop |= b;
+                break;
+            case 'R':
+                k.rook |= b;
+                break;
+            case 'Q':
+                k.queen |= b;
+                break;
+            case 'K':
+                k.king |= b;
+                break;
+            default:
+                break;
+        }
+    }
+#endif
+    return k;
+}
+
+// The squares the knights on `knights` reach: one or two files aside, then two or one ranks up
+// or down, with no wrap around the board's edges.
+constexpr uint64_t knightReach(uint64_t knights) {
+    constexpr uint64_t fileA = 0x0101010101010101ULL, fileH = fileA << 7;
+    const uint64_t oneAside = ((knights >> 1) & ~fileH) | ((knights << 1) & ~fileA);
+    const uint64_t twoAside =
+        ((knights >> 2) & ~(fileH | fileH >> 1)) | ((knights << 2) & ~(fileA | fileA << 1));
+    return (oneAside << 16) | (oneAside >> 16) | (twoAside << 8) | (twoAside >> 8);
+}
+
+// The squares the pawns of `side` (0 White, moving up) on `pawns` attack.
+constexpr uint64_t pawnReach(uint64_t pawns, int side) {
+    constexpr uint64_t fileA = 0x0101010101010101ULL, fileH = fileA << 7;
+    return side == 0 ? ((pawns & ~fileA) << 7) | ((pawns & ~fileH) << 9)
+                     : ((pawns & ~fileA) >> 9) | ((pawns & ~fileH) >> 7);
+}
+
 // Per direction of deltaList and square, the squares from there to the edge.
 struct RayMasks {
     std::array<std::array<uint64_t, 64>, 8> ray{};

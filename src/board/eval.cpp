@@ -169,15 +169,8 @@ uint64_t occupiedFiles(const std::array<uint8_t, 8>& row) {
 void cover(Maps& m, SideType side) {
     using namespace bitboards;
     const auto& own = m.pieces[side];
-    const uint64_t pawns = own[PAWN], occupied = m.occupied;
-    uint64_t covered = side == WHITE ? ((pawns & ~FILE_A) << 7) | ((pawns & ~FILE_H) << 9)
-                                     : ((pawns & ~FILE_A) >> 9) | ((pawns & ~FILE_H) >> 7);
-    // The knights all at once: one or two files aside, then two or one ranks up and down.
-    const uint64_t knights = own[KNIGHT];
-    const uint64_t oneAside = ((knights >> 1) & ~FILE_H) | ((knights << 1) & ~FILE_A);
-    const uint64_t twoAside =
-        ((knights >> 2) & ~(FILE_H | FILE_H >> 1)) | ((knights << 2) & ~(FILE_A | FILE_A << 1));
-    covered |= (oneAside << 16) | (oneAside >> 16) | (twoAside << 8) | (twoAside >> 8);
+    const uint64_t occupied = m.occupied;
+    uint64_t covered = pawnReach(own[PAWN], side) | knightReach(own[KNIGHT]);
     if (own[KING] != 0) covered |= jumpMasks.king[std::countr_zero(own[KING])];
     for (uint64_t b = own[BISHOP]; b != 0; b &= b - 1) {
         const int sq = std::countr_zero(b);

@@ -53,48 +53,35 @@ inline KingSafety kingSafety(const uint8_t* g, SideType side, int kingSq, uint64
     const uint64_t occupied = own | enemy;
     // Sliders see through the king, so the squares behind it count as attacked.
     const uint64_t seen = occupied & ~kingBit;
+    const KindSets foe = kindSets(g, enemySide == BLACK);
     KingSafety ks;
-    uint64_t checkLines = 0;
-    for (; enemy; enemy &= enemy - 1) {
-        const int sq = std::countr_zero(enemy);
-        const uint8_t upper = g[sq] & ~0x20;
-        uint64_t hits;
-        switch (upper) {
-            case 'P':
-                hits = jumpMasks.pawn[enemySide][sq];
-                break;
-            case 'N':
-                hits = jumpMasks.knight[sq];
-                break;
-            case 'K':
-                hits = jumpMasks.king[sq];
-                ks.foeKing |= bit(sq);
-                break;
-            default: {
-                hits = (upper != 'B' ? straightAttacks(sq, seen) : 0) |
-                       (upper != 'R' ? diagonalAttacks(sq, seen) : 0);
-                // On a line to the king: a check, or a pin when exactly one piece,
-                // an own one, stands between.
-                const int d = lineDirections.dir[kingSq][sq];
-                if (d >= 0 && !(upper == 'R' && d >= 4) && !(upper == 'B' && d < 4)) {
-                    const uint64_t line = lineUpTo(d, kingSq, sq);
-                    const uint64_t between = line & occupied & ~bit(sq);
-                    if (!between) {
-                        ++ks.checkers;
-                        checkLines |= line;
-                    } else if ((between & (between - 1)) == 0 && (between & own)) {
-                        ks.pinned |= between;
-                    }
-                }
-                ks.attacked |= hits;
-                continue;
+    ks.foeKing = foe.king;
+    ks.attacked = pawnReach(foe.pawn, enemySide) | knightReach(foe.knight);
+    if (foe.king) ks.attacked |= jumpMasks.king[std::countr_zero(foe.king)];
+    // Pawns and knights check from the squares a pawn or knight of ours on the king's square
+    // would attack.
+    uint64_t checkLines =
+        (jumpMasks.pawn[side][kingSq] & foe.pawn) | (jumpMasks.knight[kingSq] & foe.knight);
+    ks.checkers = popCount(checkLines);
+    const uint64_t diagonal = foe.bishop | foe.queen, straight = foe.rook | foe.queen;
+    for (uint64_t sliders = diagonal | straight; sliders; sliders &= sliders - 1) {
+        const int sq = std::countr_zero(sliders);
+        const bool diagonalMover = (diagonal >> sq) & 1, straightMover = (straight >> sq) & 1;
+        ks.attacked |= (straightMover ? straightAttacks(sq, seen) : 0) |
+                       (diagonalMover ? diagonalAttacks(sq, seen) : 0);
+        // On a line to the king: a check, or a pin when exactly one piece, an own one, stands
+        // between.
+        const int d = lineDirections.dir[kingSq][sq];
+        if (d >= 0 && (d < 4 ? straightMover : diagonalMover)) {
+            const uint64_t line = lineUpTo(d, kingSq, sq);
+            const uint64_t between = line & occupied & ~bit(sq);
+            if (!between) {
+                ++ks.checkers;
+                checkLines |= line;
+            } else if ((between & (between - 1)) == 0 && (between & own)) {
+                ks.pinned |= between;
             }
         }
-        if (hits & kingBit) {
-            ++ks.checkers;
-            checkLines |= bit(sq);
-        }
-        ks.attacked |= hits;
     }
     if (ks.checkers) ks.evasionTargets = ks.checkers == 1 ? checkLines : 0;
     return ks;
