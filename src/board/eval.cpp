@@ -544,6 +544,9 @@ struct Tally {
     int blackCount = 0;
     int whiteBishopCount = 0;
     int blackBishopCount = 0;
+    // By file, the knights and bishops on their own back rank.
+    unsigned whiteHomeMinors = 0;
+    unsigned blackHomeMinors = 0;
 };
 
 WITH_POPCNT_BUILD Tally pieceScan(const Board& brd) {
@@ -577,6 +580,8 @@ WITH_POPCNT_BUILD Tally pieceScan(const Board& brd) {
     t.blackCount = count(BLACK);
     t.whiteBishopCount = bitboards::popCount(maps.pieces[WHITE][BISHOP]);
     t.blackBishopCount = bitboards::popCount(maps.pieces[BLACK][BISHOP]);
+    t.whiteHomeMinors = unsigned(maps.pieces[WHITE][KNIGHT] | maps.pieces[WHITE][BISHOP]) & 0xff;
+    t.blackHomeMinors = unsigned((maps.pieces[BLACK][KNIGHT] | maps.pieces[BLACK][BISHOP]) >> 56);
 
     // The positional terms in scan order: rank by rank, file by file. They are whole or half
     // until a king's shield term makes the sum fractional; without one, any order gives the sum.
@@ -721,18 +726,18 @@ float GetMaterialOnlyEvaluation(const Board& brd) {
 }
 
 float GetEvaluation(const Board& brd) {
-    const auto& g = brd.grid;
-
     // 1. The piece scan: every piece's terms, in the order rank by rank, file by file.
     const Tally t = pieceScan(brd);
 
     // 2. Whole-board terms, in a fixed order.
     float v = t.wmatval + t.bmatval + t.val;
     if (brd.moveNumber < DEVELOPMENT_BEFORE_MOVE) {
-        // Any minor piece on its back rank counts, also one that has gone back there.
-        for (int file = 0; file < 8; ++file) {
-            if (g[0][file] == 'N' || g[0][file] == 'B') v -= UNDEVELOPED;
-            if (g[7][file] == 'n' || g[7][file] == 'b') v += UNDEVELOPED;
+        // Any minor piece on its back rank counts, also one that has gone back there: file by
+        // file, White's before Black's.
+        for (unsigned files = t.whiteHomeMinors | t.blackHomeMinors; files; files &= files - 1) {
+            const int file = std::countr_zero(files);
+            if ((t.whiteHomeMinors >> file) & 1) v -= UNDEVELOPED;
+            if ((t.blackHomeMinors >> file) & 1) v += UNDEVELOPED;
         }
     }
     if (t.whiteBishopCount >= 2) v += BISHOP_PAIR;
