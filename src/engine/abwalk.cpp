@@ -154,6 +154,9 @@ WalkCount abwalk(Search& search, const Board& brd, int64_t depth, int64_t baseDe
     uint64_t aggcnt = 0;
     for (int i = 0; i < boards.size(); ++i) {
         const Board& successor = boards[i];
+        // The value cache is large and probed at random: its slot for the next successor is
+        // on its way while this one's subtree is searched.
+        if (i + 1 < boards.size()) search.tCache.Prefetch(boards[i + 1].hash);
         float v;
         uint64_t n = 0;
         const tCacheVal* cachedVal = search.tCache.Find(successor.hash);

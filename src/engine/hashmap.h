@@ -76,6 +76,12 @@ public:
         return true;
     }
 
+    // Asks the processor to bring the slot where a Find of `key` starts closer to it; changes
+    // nothing a Find or Put sees.
+    void Prefetch(uint64_t key) const {
+        if (capacity_ != 0) __builtin_prefetch(&keys_[slotOf(key)]);
+    }
+
     size_t Size() const { return size_; }
     size_t Capacity() const { return capacity_; }
     // Bytes held by the table itself, for reports.

@@ -30,6 +30,7 @@ TEST(HashMap, AgreesWithAReferenceMapThroughGrowthAndOverwrites) {
     for (int round = 0; round < 2; ++round) {
         for (size_t i = 0; i < keys.size(); ++i) {
             const engine::tCacheVal v{float(i) + 0.5f * float(round), int32_t(i % 11)};
+            map.Prefetch(keys[i]);  // the walk's habit: a prefetch before the store
             map.Put(keys[i], v);
             reference[keys[i]] = v;
         }
@@ -51,6 +52,7 @@ TEST(HashMap, AgreesWithAReferenceMapThroughGrowthAndOverwrites) {
 
 TEST(HashMap, EmptyMapFindsNothingAndHoldsNoMemory) {
     HashMap<uint16_t> map(roomy);
+    map.Prefetch(12345);  // no table yet: nothing to touch
     EXPECT_EQ(map.Find(0), nullptr);
     EXPECT_EQ(map.Find(12345), nullptr);
     EXPECT_EQ(map.Bytes(), 0u);
