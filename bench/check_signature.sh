@@ -3,16 +3,20 @@
 #
 # usage: bench/check_signature.sh [kovra-bench binary] [depth, default 4]
 # Build first: cmake --preset release && cmake --build --preset release
+# A binary for another processor runs under the emulator given in KOVRA_EMULATOR, e.g.
+#   KOVRA_EMULATOR="qemu-aarch64 -L /usr/aarch64-linux-gnu" bench/check_signature.sh \
+#       build/linux-arm64/bench/kovra-bench
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 bench="${1:-$here/../build/release/bench/kovra-bench}"
 depth="${2:-4}"
+read -r -a emulator <<< "${KOVRA_EMULATOR:-}"
 
 [ -x "$bench" ] || { echo "no kovra-bench at $bench (build the release preset)"; exit 1; }
 expected=$(awk -v d="$depth" '!/^#/ && $1 == d { print $2 }' "$here/signature.txt")
 [ -n "$expected" ] || { echo "bench/signature.txt keeps no signature for depth $depth"; exit 1; }
 
-output=$("$bench" "$depth")
+output=$(${emulator[@]+"${emulator[@]}"} "$bench" "$depth")
 actual=$(sed -n 's/^signature \([0-9]*\)$/\1/p' <<< "$output")
 grep '^total' <<< "$output"
 if [ "$actual" != "$expected" ]; then
