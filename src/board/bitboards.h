@@ -37,9 +37,10 @@ static_assert(popCount(0) == 0 && popCount(~uint64_t(0)) == 64 && popCount(0x800
 // pick one when the program loads (x86-64 ELF: Linux), it gets a second build for processors with
 // the popcount instruction (every x86-64 processor since about 2008); `flatten` pulls the helpers
 // it calls into it, so that they are built for the instruction too. Both builds compute the same
-// integers from the same source, so results do not depend on which one runs.
+// integers from the same source, so results do not depend on which one runs. Not under
+// ThreadSanitizer: the choice is made while the program is loaded, before its run-time is up.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__ELF__) && \
-    !defined(__POPCNT__)
+    !defined(__POPCNT__) && !defined(__SANITIZE_THREAD__)
 #define WITH_POPCNT_BUILD __attribute__((target_clones("popcnt", "default"), flatten))
 #else
 #define WITH_POPCNT_BUILD
