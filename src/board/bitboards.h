@@ -16,6 +16,8 @@
 namespace board::bitboards {
 
 constexpr uint64_t bit(int sq) { return uint64_t(1) << sq; }
+constexpr uint64_t FILE_A = 0x0101010101010101ULL;
+constexpr uint64_t FILE_H = FILE_A << 7;
 
 // The number of squares in a set. The release build targets every x86-64, whose
 // base instruction set has no popcount: the library call that std::popcount
@@ -73,6 +75,25 @@ inline Sides sides(const uint8_t* g) {
     return s;
 }
 
+#if defined(__SSE2__) || defined(_M_X64)
+// The grid's 64 bytes as four loads of sixteen squares, compared all at once.
+struct GridQuarters {
+    __m128i q[4];
+    explicit GridQuarters(const uint8_t* g) {
+        for (int i = 0; i < 4; ++i)
+            q[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + 16 * i));
+    }
+    // The squares whose byte is `value`.
+    uint64_t holding(uint8_t value) const {
+        const __m128i wanted = _mm_set1_epi8(char(value));
+        uint64_t set = 0;
+        for (int i = 0; i < 4; ++i)
+            set |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(q[i], wanted)))) << (16 * i);
+        return set;
+    }
+};
+#endif
+
 // The squares holding each kind of one side's pieces.
 struct KindSets {
     uint64_t pawn = 0, knight = 0, bishop = 0, rook = 0, queen = 0, king = 0;
@@ -81,17 +102,8 @@ inline KindSets kindSets(const uint8_t* g, bool black) {
     KindSets k;
     const uint8_t caseBit = black ? 0x20 : 0;
 #if defined(__SSE2__) || defined(_M_X64)
-    __m128i quarters[4];
-    for (int i = 0; i < 4; ++i)
-        quarters[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + 16 * i));
-    const auto holding = [&](char letter) {
-        const __m128i wanted = _mm_set1_epi8(char(letter | caseBit));
-        uint64_t set = 0;
-        for (int i = 0; i < 4; ++i)
-            set |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(quarters[i], wanted))))
-                   << (16 * i);
-        return set;
-    };
+    const GridQuarters grid(g);
+    const auto holding = [&](char letter) { return grid.holding(uint8_t(letter | caseBit)); };
     k = KindSets{holding('P'), holding('N'), holding('B'),
                  holding('R'), holding('Q'), holding('K')};
 #else
@@ -127,18 +139,16 @@ inline KindSets kindSets(const uint8_t* g, bool black) {
 // The squares the knights on `knights` reach: one or two files aside, then two or one ranks up
 // or down, with no wrap around the board's edges.
 constexpr uint64_t knightReach(uint64_t knights) {
-    constexpr uint64_t fileA = 0x0101010101010101ULL, fileH = fileA << 7;
-    const uint64_t oneAside = ((knights >> 1) & ~fileH) | ((knights << 1) & ~fileA);
+    const uint64_t oneAside = ((knights >> 1) & ~FILE_H) | ((knights << 1) & ~FILE_A);
     const uint64_t twoAside =
-        ((knights >> 2) & ~(fileH | fileH >> 1)) | ((knights << 2) & ~(fileA | fileA << 1));
+        ((knights >> 2) & ~(FILE_H | FILE_H >> 1)) | ((knights << 2) & ~(FILE_A | FILE_A << 1));
     return (oneAside << 16) | (oneAside >> 16) | (twoAside << 8) | (twoAside >> 8);
 }
 
 // The squares the pawns of `side` (0 White, moving up) on `pawns` attack.
 constexpr uint64_t pawnReach(uint64_t pawns, int side) {
-    constexpr uint64_t fileA = 0x0101010101010101ULL, fileH = fileA << 7;
-    return side == 0 ? ((pawns & ~fileA) << 7) | ((pawns & ~fileH) << 9)
-                     : ((pawns & ~fileA) >> 9) | ((pawns & ~fileH) >> 7);
+    return side == 0 ? ((pawns & ~FILE_A) << 7) | ((pawns & ~FILE_H) << 9)
+                     : ((pawns & ~FILE_A) >> 9) | ((pawns & ~FILE_H) >> 7);
 }
 
 // Per direction of deltaList and square, the squares from there to the edge.
@@ -243,7 +253,6 @@ constexpr LineMasks makeLineMasks() {
 }
 inline constexpr LineMasks masks = makeLineMasks();
 
-constexpr uint64_t FILE_A = 0x0101010101010101ULL;
 constexpr uint64_t FILE_B = FILE_A << 1;
 
 // A line with at most one square per file: multiplying by the b-file copies each square's bit

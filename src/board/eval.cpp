@@ -98,8 +98,8 @@ std::atomic<uint64_t> rnd{0};
 constexpr int halves(float value) { return int(value * 2); }
 
 // Files, ranks and the straight directions of drList/dfList by name, for the square sets.
-constexpr uint64_t FILE_A = 0x0101010101010101ULL;
-constexpr uint64_t FILE_H = FILE_A << 7;
+using bitboards::FILE_A;
+using bitboards::FILE_H;
 constexpr uint64_t fileMask(int file) { return FILE_A << file; }
 constexpr uint64_t rankMask(int rank) { return uint64_t(0xff) << (8 * rank); }
 constexpr int DOWN = 0, UP = 1, LEFT = 2, RIGHT = 3;
@@ -220,24 +220,14 @@ Maps buildMaps(const Board& brd) {
 #if defined(__SSE2__)
     // Sixteen squares per compare: no branch on where the pieces stand.
     const uint8_t* g = reinterpret_cast<const uint8_t*>(brd.grid.data());
-    __m128i quarters[4];
-    for (int i = 0; i < 4; ++i)
-        quarters[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + 16 * i));
-    // Each kind once, on the lower-case letters: the case bit tells the colours apart.
-    const auto holding = [&](uint8_t letter) {
-        const __m128i wanted = _mm_set1_epi8(char(letter));
-        uint64_t set = 0;
-        for (int i = 0; i < 4; ++i)
-            set |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(quarters[i], wanted))))
-                   << (16 * i);
-        return set;
-    };
+    bitboards::GridQuarters grid(g);
     const uint64_t black = bitboards::sides(g).black;
-    m.occupied = ~holding(0);
-    for (int i = 0; i < 4; ++i) quarters[i] = _mm_or_si128(quarters[i], _mm_set1_epi8(0x20));
+    m.occupied = ~grid.holding(0);
+    // Each kind once, on the lower-case letters: the case bit tells the colours apart.
+    for (__m128i& q : grid.q) q = _mm_or_si128(q, _mm_set1_epi8(0x20));
     const char letters[] = "pnbrqk";
     for (int kind = PAWN; kind <= KING; ++kind) {
-        const uint64_t set = holding(uint8_t(letters[kind]));
+        const uint64_t set = grid.holding(uint8_t(letters[kind]));
         m.pieces[WHITE][kind] = set & ~black;
         m.pieces[BLACK][kind] = set & black;
     }
