@@ -6,13 +6,15 @@
 # A binary for another processor runs under the emulator given in KOVRA_EMULATOR, e.g.
 #   KOVRA_EMULATOR="qemu-aarch64 -L /usr/aarch64-linux-gnu" bench/check_signature.sh \
 #       build/linux-arm64/bench/kovra-bench
+# and the WebAssembly build under Node.js:
+#   KOVRA_EMULATOR="node bench/wasm_run.mjs" bench/check_signature.sh build/wasm/bench/kovra-bench.js
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 bench="${1:-$here/../build/release/bench/kovra-bench}"
 depth="${2:-4}"
 read -r -a emulator <<< "${KOVRA_EMULATOR:-}"
 
-[ -x "$bench" ] || { echo "no kovra-bench at $bench (build the release preset)"; exit 1; }
+[ -f "$bench" ] || { echo "no kovra-bench at $bench (build the release preset)"; exit 1; }
 expected=$(awk -v d="$depth" '!/^#/ && $1 == d { print $2 }' "$here/signature.txt")
 [ -n "$expected" ] || { echo "bench/signature.txt keeps no signature for depth $depth"; exit 1; }
 

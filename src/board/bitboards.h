@@ -23,8 +23,9 @@ constexpr uint64_t FILE_H = FILE_A << 7;
 // base instruction set has no popcount: the library call that std::popcount
 // becomes there costs more than these few operations. GCC knows them for a bit
 // count and emits the instruction in a function built for it (WITH_POPCNT_BUILD).
+// WebAssembly has the instruction in its base set.
 constexpr int popCount(uint64_t x) {
-#if defined(__POPCNT__)
+#if defined(__POPCNT__) || defined(__wasm__)
     return std::popcount(x);
 #else
     x -= (x >> 1) & 0x5555555555555555ULL;

@@ -23,23 +23,35 @@ const CHROMIUM_FLAGS = [
     "--disable-sync",
 ]
 
-// Starts the server and the browser; `close()` ends both and removes the profile.
-export async function openBrowser() {
-    const server = await serve(SITE, 0)
+// A headless Chromium with a fresh profile; `close()` ends it and removes the profile.
+export async function launchChromium() {
     const profile = mkdtempSync(join(tmpdir(), "kovra-chromium-"))
     const browser = await puppeteer.launch({
         executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",
         headless: true,
         args: [...CHROMIUM_FLAGS, `--user-data-dir=${profile}`],
     })
-    const url = `http://127.0.0.1:${server.address().port}/`
     return {
         browser,
-        url,
         async close() {
             await browser.close()
-            await new Promise((done) => server.close(done))
             rmSync(profile, {recursive: true, force: true})
+        },
+    }
+}
+
+// Starts the server (options as serve's) and the browser; `close()` ends both.
+export async function openBrowser(options = {}, root = SITE) {
+    const server = await serve(root, 0, options)
+    const chromium = await launchChromium()
+    return {
+        browser: chromium.browser,
+        server,
+        url: `http://127.0.0.1:${server.address().port}/`,
+        async close() {
+            await chromium.close()
+            server.closeAllConnections()
+            await new Promise((done) => server.close(done))
         },
     }
 }
