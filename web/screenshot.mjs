@@ -1,30 +1,37 @@
-// Makes doc/web-page.png: the page in the middle of a game, the engine thinking.
+// Makes the README's pictures of the page in doc/: a game at desktop size with the engine
+// thinking (web-page.png), the same on a phone held upright (web-page-phone.png) and a
+// reviewed game on the analysis board in the dark theme (web-page-dark.png).
 //
-//   node web/screenshot.mjs [OUTPUT.png]     (after the wasm build and npm ci)
+//   node web/screenshot.mjs [OUTPUT-DIR]     (after the wasm build and npm ci)
 import {dirname, join} from "node:path"
 import {fileURLToPath} from "node:url"
 
 import {newPage, openBrowser} from "./test/browser.mjs"
 
-const output = process.argv[2] ?? join(dirname(fileURLToPath(import.meta.url)), "..", "doc", "web-page.png")
+const output = process.argv[2] ?? join(dirname(fileURLToPath(import.meta.url)), "..", "doc")
 const opening = ["e2e4", "g1f3", "f1c4", "e1g1", "d2d3", "c2c3"]
+const REVIEWED = "1. e4 e5 2. Nf3 Nc6 3. Bc4 Nd4 4. Nxe5 Qg5 5. Nxf7 Qxg2 6. Rf1 Qxe4+ 7. Be2 Nf3# 0-1"
 
-const session = await openBrowser()
-try {
+async function open(session, viewport) {
     const page = await newPage(session.browser)
-    await page.setViewport({width: 960, height: 760})
-    await page.goto(`${session.url}?clock=180%2B2`)
+    await page.setViewport(viewport)
+    await page.goto(`${session.url}?clock=180%2B2&review=200`)
     await page.waitForFunction(() => window.kovraPage?.state.ready, {timeout: 60000})
+    return page
+}
+
+// Plays the opening (or quiet moves where KOVRA's replies rule it out) and waits until
+// KOVRA is some way into its answer to the last move.
+async function playOpening(page) {
     const click = async (square) => {
         const box = await (await page.$(`#board rect[data-square="${square}"]`)).boundingBox()
         await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2)
     }
     for (const wanted of opening) {
         await page.waitForFunction(() => {
-            const {state} = window.kovraPage
-            return state.game.turn() === state.human && state.searches.length === 0
+            const {state, searches, view} = window.kovraPage
+            return state.game.turn() === state.human && searches.idle && view.moving === 0
         }, {timeout: 120000})
-        // The engine's replies may rule a planned move out: then any quiet one.
         const move = await page.evaluate((wanted) => {
             const moves = window.kovraPage.state.game.moves({verbose: true})
             return (moves.find((m) => m.lan === wanted) ?? moves.find((m) => !m.promotion)).lan
@@ -32,15 +39,39 @@ try {
         await click(move.slice(0, 2))
         await click(move.slice(2, 4))
     }
-    // Some way into the engine's answer to the last move.
     await page.waitForFunction(() => {
         const {transcript} = window.kovraPage.engine
         const go = transcript.findLastIndex((l) => l.startsWith("> go"))
-        const since = transcript.slice(go)
-        return go >= 0 && since.filter((l) => l.startsWith("< info depth")).length >= 4
+        return go >= 0 && transcript.slice(go).filter((l) => l.startsWith("< info depth")).length >= 4
     }, {timeout: 120000})
-    await page.screenshot({path: output})
-    console.log(`wrote ${output}`)
+}
+
+const session = await openBrowser()
+try {
+    const desktop = await open(session, {width: 1280, height: 800})
+    await playOpening(desktop)
+    await desktop.screenshot({path: join(output, "web-page.png")})
+    await desktop.evaluate(() => localStorage.clear()) // the next page starts a game of its own
+    await desktop.close()
+
+    const phone = await open(session, {width: 390, height: 844, hasTouch: true, isMobile: true, deviceScaleFactor: 1})
+    await playOpening(phone)
+    await phone.screenshot({path: join(output, "web-page-phone.png")})
+    await phone.evaluate(() => localStorage.clear())
+    await phone.close()
+
+    const dark = await open(session, {width: 1280, height: 800})
+    await dark.emulateMediaFeatures([{name: "prefers-color-scheme", value: "dark"}])
+    await dark.$eval("#import-text", (area, text) => (area.value = text), REVIEWED)
+    await dark.click("#import")
+    await dark.click("#review")
+    await dark.waitForSelector("#graph svg", {timeout: 120000})
+    await dark.click('#moves .move[data-ply="7"]')
+    await dark.waitForFunction(() => window.kovraPage.board.getArrows().length > 0, {timeout: 60000})
+    await new Promise((done) => setTimeout(done, 1500))
+    await dark.screenshot({path: join(output, "web-page-dark.png")})
+    await dark.close()
+    console.log(`wrote web-page.png, web-page-phone.png and web-page-dark.png in ${output}`)
 } finally {
     await session.close()
 }

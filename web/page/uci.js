@@ -59,14 +59,14 @@ export class Engine {
     }
 }
 
-// Depth, score and principal variation of an "info" line; null for other lines and
-// for info lines without a score.
+// Depth, score, nodes, speed and principal variation of an "info" line; null for other
+// lines and for info lines without a score.
 export function parseInfo(line) {
     const words = line.split(" ")
     if (words[0] !== "info") return null
-    const info = {depth: null, score: null, pv: []}
+    const info = {depth: null, score: null, nodes: null, nps: null, pv: []}
     for (let i = 1; i < words.length; i++) {
-        if (words[i] === "depth") info.depth = Number(words[++i])
+        if (["depth", "nodes", "nps"].includes(words[i])) info[words[i]] = Number(words[++i])
         else if (words[i] === "score") {
             const kind = words[++i]
             info.score = {[kind]: Number(words[++i])}

@@ -7,6 +7,9 @@ import {Chess} from "chess.js"
 
 import {serve} from "../serve.mjs"
 import {newPage, openBrowser, SITE} from "./browser.mjs"
+import {checkTranscript, chooser, openGame as open, pageState, playersTurn, playOnBoard, sixMovesClicked} from "./game.mjs"
+
+const openGame = (clock) => open(session, clock)
 
 let session
 before(async () => {
@@ -15,127 +18,6 @@ before(async () => {
 after(async () => {
     await session?.close()
 })
-
-// Opens the page with the given clock ("seconds+increment") and waits for the engine.
-async function openGame(clock) {
-    const page = await newPage(session.browser)
-    await page.setViewport({width: 1000, height: 800})
-    await page.goto(`${session.url}?clock=${encodeURIComponent(clock)}`)
-    await page.waitForFunction(() => window.kovraPage?.state.ready, {timeout: 60000})
-    return page
-}
-
-// Every "go" in the transcript answered by exactly one "bestmove", in order, each legal in
-// the position sent before its "go"; returns how many were checked.
-function checkTranscript(transcript) {
-    let position = null
-    const asked = [] // the positions of the searches not yet answered
-    let answered = 0
-    for (const entry of transcript) {
-        const line = entry.slice(2)
-        if (entry.startsWith("> position ")) {
-            const words = line.split(" ")
-            assert.equal(words[1], "startpos", line)
-            position = new Chess()
-            for (const move of words.slice(3)) {
-                position.move({from: move.slice(0, 2), to: move.slice(2, 4), promotion: move[4]})
-            }
-        } else if (entry.startsWith("> go")) {
-            assert.ok(position, `"${line}" before any position`)
-            asked.push(position.fen())
-        } else if (entry.startsWith("< bestmove ")) {
-            const fen = asked.shift()
-            assert.ok(fen, `"${line}" answers no go`)
-            const move = line.split(" ")[1]
-            const legal = new Chess(fen).moves({verbose: true}).map((m) => m.lan)
-            assert.ok(legal.includes(move), `"${line}" is not legal in ${fen}`)
-            answered++
-        }
-    }
-    assert.deepEqual(asked, [], "every go is answered")
-    return answered
-}
-
-async function clickSquare(page, square) {
-    const rect = await page.$(`#board rect[data-square="${square}"]`)
-    const box = await rect.boundingBox()
-    await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2)
-}
-
-// Plays `move` (chess.js's verbose form) by clicking its two squares, and a queen in the
-// promotion dialog.
-async function playOnBoard(page, move) {
-    const plies = await page.evaluate(() => window.kovraPage.state.game.history().length)
-    await clickSquare(page, move.from)
-    await clickSquare(page, move.to)
-    if (move.promotion) {
-        const button = await page.waitForSelector(`#board [data-piece="${move.color}q"]`)
-        await button.click()
-    }
-    // Taken, or the game ended meanwhile (a clock ran out).
-    await page.waitForFunction((ply) => {
-        const {state} = window.kovraPage
-        return state.over || state.game.history().length >= ply
-    }, {timeout: 10000}, plies + 1)
-}
-
-// Resolves when the game is over or the player is to move, with no search running and
-// the board showing the position, as a player would wait before clicking.
-function playersTurn(page, timeout = 60000) {
-    return page.waitForFunction(() => {
-        const {state} = window.kovraPage
-        const ready = state.game.turn() === state.human && state.searches.length === 0
-        return state.over || (ready && state.moving === 0)
-    }, {timeout})
-}
-
-// A fixed sequence of choices, so a failing game can be played again.
-function chooser(seed) {
-    let x = seed
-    return (n) => {
-        x = (x * 1103515245 + 12345) % 2147483648
-        return Math.floor((x / 2147483648) * n)
-    }
-}
-
-// A game in which six moves chosen at random were clicked and the engine answered each, still
-// going. Random moves can be mated within six, and the engine's replies vary from run to run
-// (its noise is seeded from the clock), so a game that ends early is replaced by a new one.
-async function sixMovesClicked() {
-    for (let attempt = 0; attempt < 5; attempt++) {
-        const page = await openGame("20+0.2")
-        const choose = chooser(7 + attempt)
-        let played = 0
-        for (; played < 6; played++) {
-            await playersTurn(page)
-            const moves = await page.evaluate(() => {
-                const {state} = window.kovraPage
-                return state.over ? [] : state.game.moves({verbose: true})
-            })
-            if (moves.length === 0) break
-            await playOnBoard(page, moves[choose(moves.length)])
-        }
-        await playersTurn(page)
-        if (played === 6 && !(await page.evaluate(() => window.kovraPage.state.over))) return page
-        await page.close()
-    }
-    assert.fail("five games in a row ended within six random moves")
-}
-
-async function pageState(page) {
-    return page.evaluate(() => {
-        const {state, engine} = window.kovraPage
-        return {
-            fen: state.game.fen(),
-            history: state.game.history({verbose: true}),
-            over: state.over,
-            faults: state.faults,
-            transcript: engine.transcript,
-            errors: engine.errors,
-            moveList: [...document.querySelectorAll("#moves span")].map((s) => s.textContent),
-        }
-    })
-}
 
 describe("KOVRA in the browser", () => {
     test("the page is cross-origin isolated and the engine names its build", async () => {
@@ -170,7 +52,7 @@ describe("KOVRA in the browser", () => {
     })
 
     test("moves clicked on the board get legal answers; take-back and flip", async () => {
-        const page = await sixMovesClicked()
+        const page = await sixMovesClicked(session)
         let now = await pageState(page)
         assert.equal(now.over, null)
         assert.equal(now.history.length, 12)

@@ -1,0 +1,262 @@
+// The page's features, each with a small scripted game: game flow (clock, abort, resign,
+// take-back), the move list, PGN and FEN, analysis, review, a reload, the phone layouts,
+// accessibility and keyboard play.
+import assert from "node:assert/strict"
+import {readFileSync} from "node:fs"
+import {createRequire} from "node:module"
+import {after, before, describe, test} from "node:test"
+
+import {Chess} from "chess.js"
+
+import {openBrowser} from "./browser.mjs"
+import {clickSquare, openGame, pageState, playersTurn, playOnBoard} from "./game.mjs"
+
+let session
+before(async () => {
+    session = await openBrowser()
+})
+after(async () => {
+    await session?.close()
+})
+
+const SCHOLAR = "1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 4. Qxf7# 1-0"
+
+const value = (page, expression) => page.evaluate(expression)
+const lastMoveMarks = (page) =>
+    page.evaluate(() => window.kovraPage.board.getMarkers().filter((m) => m.type.class === "marker-last")
+        .map((m) => m.square).sort())
+const boardFen = (page) => page.evaluate(() => window.kovraPage.board.getPosition())
+const placement = (fen) => fen.split(" ")[0]
+
+async function importText(page, text) {
+    await page.$eval("#import-text", (area, text) => (area.value = text), text)
+    await page.click("#import")
+}
+
+// The position after the first `plies` moves of the PGN's game.
+function fenAfter(pgn, plies) {
+    const game = new Chess()
+    game.loadPgn(pgn)
+    const replay = new Chess()
+    for (const san of game.history().slice(0, plies)) replay.move(san)
+    return replay.fen()
+}
+
+describe("the page's features", () => {
+    test("the clock waits for the first move; abort, then resign end the game", async () => {
+        const page = await openGame(session, "1+0")
+        await new Promise((done) => setTimeout(done, 1500))
+        let now = await pageState(page)
+        assert.equal(now.over, null, "no loss on time before the first move")
+        assert.equal(await page.$eval("#clock-bottom .time", (e) => e.textContent), "0:01.0")
+        assert.equal(await value(page, () => document.getElementById("resign").hidden), true)
+        await page.click("#abort")
+        now = await pageState(page)
+        assert.equal(now.over, "Game aborted")
+
+        await page.select("#clock", "180+2")
+        await page.click("#new")
+        await playersTurn(page)
+        await playOnBoard(page, {from: "e2", to: "e4"})
+        await playersTurn(page)
+        assert.equal(await value(page, () => document.getElementById("abort").hidden), true)
+        await page.click("#resign")
+        now = await pageState(page)
+        assert.equal(now.over, "White resigns: Black wins")
+        assert.match(await page.$eval("#moves .result", (e) => e.textContent), /^0-1 · White resigns/)
+        assert.match(await value(page, () => window.kovraPage.pgn()), /\[Result "0-1"\][^]*\{White resigns: Black wins\} 0-1\n$/)
+        assert.deepEqual(page.problems, [])
+        await page.close()
+    })
+
+    test("as Black, take-back waits for a move of the player's and clears the stale search", async () => {
+        const page = await openGame(session, "180+2")
+        await page.select("#colour", "b")
+        await page.click("#new")
+        await playersTurn(page)
+        assert.equal(await value(page, () => document.getElementById("takeback").disabled), true)
+        const first = (await pageState(page)).history[0]
+
+        const reply = (await value(page, () => window.kovraPage.state.game.moves({verbose: true})))[0]
+        await playOnBoard(page, reply)
+        await playersTurn(page)
+        assert.notEqual(await page.$eval("#info-depth", (e) => e.textContent), "–", "KOVRA's search shown")
+        await page.click("#takeback")
+        await playersTurn(page)
+        const now = await pageState(page)
+        assert.equal(now.history.length, 1)
+        assert.deepEqual(await lastMoveMarks(page), [first.from, first.to].sort())
+        for (const id of ["info-depth", "info-score", "info-move"]) {
+            assert.equal(await page.$eval(`#${id}`, (e) => e.textContent), "–", id)
+        }
+        assert.deepEqual(now.faults, [])
+        await page.close()
+    })
+
+    test("the move list, its buttons and the arrow keys show the chosen position", async () => {
+        const page = await openGame(session, "180+2")
+        const pgn = "1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 *"
+        await importText(page, pgn)
+        await page.click('#moves .move[data-ply="3"]')
+        assert.equal(placement(await boardFen(page)), placement(fenAfter(pgn, 3)))
+        assert.deepEqual(await lastMoveMarks(page), ["f3", "g1"])
+        await page.keyboard.press("ArrowLeft")
+        assert.equal(placement(await boardFen(page)), placement(fenAfter(pgn, 2)))
+        await page.click("#first")
+        assert.equal(placement(await boardFen(page)), placement(fenAfter(pgn, 0)))
+        await page.keyboard.press("End")
+        assert.equal(await value(page, () => window.kovraPage.state.ply), 6)
+        await page.click("#back")
+        await page.click("#back")
+        assert.equal(await value(page, () => window.kovraPage.state.ply), 4)
+
+        // Playing on from there asks first, then drops the two later moves.
+        const asked = []
+        page.on("dialog", (dialog) => {
+            asked.push(dialog.message())
+            dialog.accept()
+        })
+        await page.waitForFunction(() => window.kovraPage.view.moving === 0)
+        await clickSquare(page, "f1")
+        await clickSquare(page, "c4")
+        await page.waitForFunction(() => window.kovraPage.state.game.history().length === 5)
+        assert.match(asked[0], /2 later moves are dropped/)
+        assert.deepEqual(await value(page, () => window.kovraPage.state.game.history()),
+            ["e4", "e5", "Nf3", "Nc6", "Bc4"])
+        await page.close()
+    })
+
+    test("PGN round trip, and bad PGN or FEN leaves the game as it was", async () => {
+        const page = await openGame(session, "180+2")
+        await importText(page, SCHOLAR)
+        // The mated king is marked.
+        const checks = await page.evaluate(() => window.kovraPage.board.getMarkers()
+            .filter((m) => m.type.class === "marker-check").map((m) => m.square))
+        assert.deepEqual(checks, ["e8"])
+        const exported = await value(page, () => window.kovraPage.pgn())
+        for (const header of ["Event", "Date", "White", "Black", "Result"]) assert.match(exported, new RegExp(`\\[${header} "`))
+        await importText(page, "1. d4 *")
+        await importText(page, exported)
+        let now = await pageState(page)
+        assert.deepEqual(now.history.map((m) => m.san), ["e4", "e5", "Qh5", "Nc6", "Bc4", "Nf6", "Qxf7#"])
+        assert.equal(await value(page, () => window.kovraPage.state.result), "1-0")
+
+        for (const bad of ["1. e4 e9", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP w KQkq - 0 1", ""]) {
+            await importText(page, bad)
+            assert.notEqual(await page.$eval("#import-error", (e) => e.textContent), "", bad)
+            const after = await pageState(page)
+            assert.deepEqual(after.history, now.history, bad)
+        }
+        // A good FEN clears the error and sets the position up.
+        const fen = "8/8/8/4k3/8/8/4P3/4K3 w - - 0 1"
+        await importText(page, fen)
+        assert.equal(await page.$eval("#import-error", (e) => e.textContent), "")
+        now = await pageState(page)
+        assert.equal(now.fen, fen)
+        assert.deepEqual(page.problems, [])
+        await page.close()
+    })
+
+    test("the analysis board shows an arrow and a bar and stops its search on leaving", async () => {
+        const page = await openGame(session, "180+2")
+        await importText(page, "1. e4 e5 2. Nf3 *")
+        await page.waitForFunction(() => window.kovraPage.board.getArrows().length > 0, {timeout: 30000})
+        const bar = await page.$eval("#eval-bar", (e) => ({
+            visible: getComputedStyle(e).visibility === "visible",
+            text: e.querySelector(".text").textContent,
+        }))
+        assert.ok(bar.visible)
+        assert.match(bar.text, /^[+-]\d+\.\d\d$|^#-?\d+$/)
+        assert.notEqual(await page.$eval("#info-nodes", (e) => e.textContent), "–")
+        await page.click("#mode") // leave the analysis
+        await page.waitForFunction(() => window.kovraPage.searches.idle, {timeout: 5000})
+        const transcript = await value(page, () => window.kovraPage.engine.transcript)
+        const go = transcript.lastIndexOf("> go infinite")
+        assert.ok(transcript.slice(go).includes("> stop"))
+        assert.ok(transcript.slice(go).some((line) => line.startsWith("< bestmove ")))
+        assert.equal((await pageState(page)).faults.length, 0)
+        await page.close()
+    })
+
+    test("a review draws the graph and marks the planted blunder", async () => {
+        const page = await openGame(session, "180+2", {query: "&review=150"})
+        await importText(page, SCHOLAR)
+        await page.click("#review")
+        await page.waitForSelector("#graph svg", {timeout: 60000})
+        const marks = await page.$$eval("#graph circle.mark", (c) => c.map((e) => [e.dataset.ply, e.classList[1]]))
+        assert.ok(marks.some(([ply, kind]) => ply === "6" && kind === "blunder"), JSON.stringify(marks))
+        await page.click('#graph circle.mark.blunder[data-ply="6"]')
+        assert.equal(await value(page, () => window.kovraPage.state.ply), 6)
+        assert.match(await page.$eval('#moves .move[data-ply="6"]', (e) => e.textContent), /^Nf6\?\?$/)
+        await page.close()
+    })
+
+    test("a reload keeps the game in progress", async () => {
+        const page = await openGame(session, "180+2")
+        await playersTurn(page)
+        await playOnBoard(page, {from: "d2", to: "d4"})
+        await playersTurn(page)
+        const before = (await pageState(page)).history.map((m) => m.san)
+        await page.reload()
+        await page.waitForFunction(() => window.kovraPage?.state.ready, {timeout: 60000})
+        assert.equal(await value(page, () => document.getElementById("resume").hidden), false)
+        await page.click("#continue")
+        await playersTurn(page)
+        assert.deepEqual((await pageState(page)).history.map((m) => m.san), before)
+        assert.equal(await value(page, () => window.kovraPage.state.playing), true)
+        await page.close()
+    })
+
+    for (const [width, height] of [[390, 844], [844, 390]]) {
+        test(`a phone at ${width}x${height} keeps board, clocks and controls on screen`, async () => {
+            const page = await openGame(session, "180+2", {viewport: {width, height, hasTouch: true, isMobile: true}})
+            const boxes = await page.evaluate(() => {
+                const box = (e) => e.getBoundingClientRect().toJSON()
+                const ids = ["board", "clock-top", "clock-bottom", "moves", "abort", "takeback", "analyse", "flip", "level"]
+                return Object.fromEntries(ids.map((id) => [id, box(document.getElementById(id))]))
+            })
+            for (const [id, box] of Object.entries(boxes)) {
+                assert.ok(box.left >= 0 && box.top >= 0 && box.right <= width && box.bottom <= height,
+                    `${id} ${JSON.stringify(box)} outside ${width}x${height}`)
+                if (!["board", "clock-top", "clock-bottom", "moves"].includes(id)) assert.ok(box.height >= 44, `${id} is ${box.height} px tall`)
+            }
+            assert.ok(boxes.board.width >= Math.min(width, height) - 60, `board ${boxes.board.width} px`)
+            await page.close()
+        })
+    }
+
+    test("no serious or critical accessibility fault, light and dark", async () => {
+        const axe = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8")
+        const page = await openGame(session, "180+2")
+        for (const scheme of ["light", "dark"]) {
+            await page.emulateMediaFeatures([{name: "prefers-color-scheme", value: scheme}])
+            await importText(page, SCHOLAR)
+            await page.click("#mode") // the game's end, without analysis
+            await page.evaluate(axe)
+            const violations = await page.evaluate(async () => {
+                const result = await window.axe.run(document, {resultTypes: ["violations"]})
+                return result.violations
+                    .filter((v) => v.impact === "serious" || v.impact === "critical")
+                    .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`)
+            })
+            assert.deepEqual(violations, [], scheme)
+        }
+        await page.close()
+    })
+
+    test("a move made with the keyboard alone", async () => {
+        const page = await openGame(session, "180+2")
+        await playersTurn(page)
+        await page.$eval("#board svg", (svg) => svg.focus())
+        // The keyboard's square starts on a1: to e2, take the pawn, up two squares, put it down.
+        for (const key of ["ArrowRight", "ArrowRight", "ArrowRight", "ArrowRight", "ArrowUp", "Enter", "ArrowUp", "ArrowUp", "Enter"]) {
+            await page.keyboard.press(key)
+        }
+        await page.waitForFunction(() => window.kovraPage.state.game.history().length >= 1, {timeout: 5000})
+        assert.equal(await value(page, () => window.kovraPage.state.game.history()[0]), "e4")
+        await playersTurn(page)
+        assert.match(await page.$eval("#announce", (e) => e.textContent), /^KOVRA plays \S+$/)
+        assert.deepEqual(await value(page, () => window.kovraPage.sound.played.slice(0, 1)), ["move"])
+        await page.close()
+    })
+})
