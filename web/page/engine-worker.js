@@ -2,17 +2,17 @@
 // search threads are workers of their own. What the page posts is the engine's standard
 // input, what it prints comes back line by line, as over a GUI's pipes.
 //
-// In:  {args: [...]} once, the command line (none for UCI); then {line} for each line typed.
+// In:  {args: [...], files} once: the command line (none for UCI) and the engine's files (see
+//      engine-files.js); then {line} for each line typed.
 // Out: {line} for each line printed, {error} for standard error, {exit: status} at the end.
 "use strict"
-importScripts("kovra.js")
 
 let sendLine = null
 const early = [] // lines that arrive while the runtime is still loading
 
 onmessage = ({data}) => {
     if (data.args) {
-        start(data.args)
+        start(data.args, data.files)
     } else if (data.close) {
         if (sendLine) sendLine(null)
         else early.push(null)
@@ -23,11 +23,20 @@ onmessage = ({data}) => {
     }
 }
 
-function start(args) {
+function start(args, {runtime, threadLoader, wasm}) {
+    importScripts(URL.createObjectURL(runtime))
+    const threadLoaderUrl = URL.createObjectURL(threadLoader)
     KovraModule({
         arguments: args,
-        // The threads' workers load kovra.js by this name, relative to this worker.
-        mainScriptUrlOrBlob: "kovra.js",
+        // The threads' workers start from the same copies: nothing is fetched again.
+        mainScriptUrlOrBlob: runtime,
+        locateFile: (path) => (path === "kovra.worker.js" ? threadLoaderUrl : path),
+        instantiateWasm: (imports, receive) => {
+            WebAssembly.instantiate(wasm, imports).then(
+                (instance) => receive(instance, wasm),
+                (error) => postMessage({error: String(error)}))
+            return {}
+        },
         print: (line) => postMessage({line}),
         printErr: (error) => postMessage({error}),
         onExit: (status) => postMessage({exit: status}),

@@ -1,4 +1,5 @@
 // The page's side of the engine: a worker that runs kovra.js and speaks UCI, line by line.
+import {engineFiles} from "./engine-files.js"
 
 export class Engine {
     // `args` is the engine's command line: none for UCI, or e.g. a perft request.
@@ -20,7 +21,10 @@ export class Engine {
             }
         }
         this.worker.onerror = (event) => this.errors.push(event.message)
-        this.worker.postMessage({args})
+        engineFiles().then((files) => this.worker.postMessage({args, files}), (error) => {
+            this.errors.push(`the engine's files could not be loaded: ${error.message}`)
+            for (const listener of [...this.listeners]) listener(null)
+        })
     }
 
     send(line) {
