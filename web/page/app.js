@@ -331,8 +331,8 @@ function setMode(mode) {
 
 // An infinite search of the shown position; restarted on every change.
 function analyse() {
+    if (review.running) return // the review's searches go on; the analysis follows them
     searches.cancelAll()
-    if (review.running) return
     const position = positionAt(state.ply)
     if (position.isGameOver()) {
         const end = gameEnd(position)
@@ -374,10 +374,12 @@ function startReview() {
         },
         onDone: (values, marks) => {
             state.review = {values, marks}
-            const count = (kind) => marks.filter((m) => m === kind).length
-            $("review-progress").textContent =
-                `Reviewed: ${count("inaccuracy")} inaccuracies, ${count("mistake")} mistakes, ` +
-                `${count("blunder")} blunders.`
+            const count = (kind, plural) => {
+                const n = marks.filter((m) => m === kind).length
+                return `${n} ${n === 1 ? kind : plural}`
+            }
+            $("review-progress").textContent = `Reviewed: ${count("inaccuracy", "inaccuracies")}, ` +
+                `${count("mistake", "mistakes")}, ${count("blunder", "blunders")}.`
             if (state.mode === "analysis") analyse()
             render()
         },

@@ -14,8 +14,9 @@ const quote = (text) => String(text).replace(/\\/g, "\\\\").replace(/"/g, '\\"')
 
 // The PGN of `game`; the termination's words close the move text as a comment.
 export function toPgn(game) {
-    const headers = {Event: "?", Site: "?", Date: pgnDate(), Round: "-", White: "?", Black: "?", ...game.headers}
-    headers.Result = game.result
+    // The seven tags every PGN game has come first, in their order.
+    const headers = {Event: "?", Site: "?", Date: pgnDate(), Round: "-", White: "?", Black: "?", Result: "*"}
+    Object.assign(headers, game.headers, {Result: game.result})
     if (game.startFen !== START_FEN) {
         headers.SetUp = "1"
         headers.FEN = game.startFen

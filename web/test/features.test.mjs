@@ -64,7 +64,9 @@ describe("the page's features", () => {
         now = await pageState(page)
         assert.equal(now.over, "White resigns: Black wins")
         assert.match(await page.$eval("#moves .result", (e) => e.textContent), /^0-1 · White resigns/)
-        assert.match(await value(page, () => window.kovraPage.pgn()), /\[Result "0-1"\][^]*\{White resigns: Black wins\} 0-1\n$/)
+        const pgn = await value(page, () => window.kovraPage.pgn())
+        assert.match(pgn, /\[Result "0-1"\][^]*\{White resigns: Black wins\} 0-1\n$/)
+        assert.match(pgn, /\[TimeControl "180\+2"\]\n[^]*\[Termination "normal"\]/)
         assert.deepEqual(page.problems, [])
         await page.close()
     })
@@ -182,12 +184,32 @@ describe("the page's features", () => {
         const page = await openGame(session, "180+2", {query: "&review=150"})
         await importText(page, SCHOLAR)
         await page.click("#review")
+        await page.click('#moves .move[data-ply="2"]') // walking the game meanwhile
         await page.waitForSelector("#graph svg", {timeout: 60000})
+        assert.match(await page.$eval("#review-progress", (e) => e.textContent), /^Reviewed: .* [1-9]\d* blunders?\.$/)
         const marks = await page.$$eval("#graph circle.mark", (c) => c.map((e) => [e.dataset.ply, e.classList[1]]))
         assert.ok(marks.some(([ply, kind]) => ply === "6" && kind === "blunder"), JSON.stringify(marks))
         await page.click('#graph circle.mark.blunder[data-ply="6"]')
         assert.equal(await value(page, () => window.kovraPage.state.ply), 6)
         assert.match(await page.$eval('#moves .move[data-ply="6"]', (e) => e.textContent), /^Nf6\?\?$/)
+        await page.close()
+    })
+
+    test("a premove made while KOVRA thinks is played after its answer", async () => {
+        const page = await openGame(session, "180+2")
+        await page.select("#level", "3000")
+        await playersTurn(page)
+        // KOVRA's first answer comes from its book at once; its second takes three seconds, and
+        // no answer of Black's can make Nf3 illegal after 1.e4 and 2.Nc3.
+        await playOnBoard(page, {from: "e2", to: "e4"})
+        await playersTurn(page)
+        await playOnBoard(page, {from: "b1", to: "c3"})
+        assert.equal(await value(page, () => window.kovraPage.searches.live()?.kind), "move")
+        await clickSquare(page, "g1")
+        await clickSquare(page, "f3")
+        assert.deepEqual(await value(page, () => window.kovraPage.state.premove), {from: "g1", to: "f3"})
+        await page.waitForFunction(() => window.kovraPage.state.game.history().length >= 5, {timeout: 30000})
+        assert.equal(await value(page, () => window.kovraPage.state.game.history()[4]), "Nf3")
         await page.close()
     })
 
@@ -221,6 +243,12 @@ describe("the page's features", () => {
                 if (!["board", "clock-top", "clock-bottom", "moves"].includes(id)) assert.ok(box.height >= 44, `${id} is ${box.height} px tall`)
             }
             assert.ok(boxes.board.width >= Math.min(width, height) - 60, `board ${boxes.board.width} px`)
+            // A move by two taps.
+            for (const square of ["g1", "f3"]) {
+                const box = await (await page.$(`#board rect[data-square="${square}"]`)).boundingBox()
+                await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2)
+            }
+            await page.waitForFunction(() => window.kovraPage.state.game.history()[0] === "Nf3", {timeout: 5000})
             await page.close()
         })
     }
