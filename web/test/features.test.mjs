@@ -219,6 +219,7 @@ describe("the page's features", () => {
         await playOnBoard(page, {from: "d2", to: "d4"})
         await playersTurn(page)
         const before = (await pageState(page)).history.map((m) => m.san)
+        await page.click("#mute")
         await page.reload()
         await page.waitForFunction(() => window.kovraPage?.state.ready, {timeout: 60000})
         assert.equal(await value(page, () => document.getElementById("resume").hidden), false)
@@ -226,6 +227,39 @@ describe("the page's features", () => {
         await playersTurn(page)
         assert.deepEqual((await pageState(page)).history.map((m) => m.san), before)
         assert.equal(await value(page, () => window.kovraPage.state.playing), true)
+        assert.equal(await page.$eval("#mute", (e) => e.getAttribute("aria-pressed")), "true", "muted still")
+        await page.close()
+    })
+
+    test("the last move's frame and the coordinates stand out from both square colours", async () => {
+        const page = await openGame(session, "180+2")
+        await importText(page, "1. e4 *")
+        const colours = await page.evaluate(() => {
+            const fill = (selector, property) => getComputedStyle(document.querySelector(selector))[property]
+            return {
+                light: fill("#board .square.white", "fill"),
+                dark: fill("#board .square.black", "fill"),
+                frame: fill("#board .marker.marker-last", "stroke"),
+                frameOpacity: fill("#board .marker.marker-last", "opacity"),
+                coordinate: fill("#board .coordinate", "fill"),
+            }
+        })
+        const luminance = (rgb) => {
+            const [r, g, b] = rgb.match(/\d+/g).slice(0, 3).map((c) => {
+                const v = Number(c) / 255
+                return v <= 0.04045 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4
+            })
+            return 0.2126 * r + 0.7152 * g + 0.0722 * b
+        }
+        const contrast = (a, b) => {
+            const [high, low] = [luminance(a), luminance(b)].sort((x, y) => y - x)
+            return (high + 0.05) / (low + 0.05)
+        }
+        assert.equal(colours.frameOpacity, "1")
+        for (const square of [colours.light, colours.dark]) {
+            assert.ok(contrast(colours.frame, square) >= 3, `frame ${colours.frame} on ${square}`)
+            assert.ok(contrast(colours.coordinate, square) >= 4.5, `coordinate ${colours.coordinate} on ${square}`)
+        }
         await page.close()
     })
 

@@ -106,7 +106,12 @@ describe("KOVRA in the browser", () => {
         assert.ok(waited < 1000, `bestmove came ${waited} ms after stop`)
         const now = await pageState(page)
         assert.equal(checkTranscript(now.transcript), 1)
-        assert.match(await page.$eval("#status", (e) => e.textContent), /^KOVRA suggests \S+$/)
+        const suggested = await page.$eval("#status", (e) => e.textContent)
+        assert.match(suggested, /^KOVRA suggests \S+$/)
+        // The hint is drawn as an arrow of the suggested move.
+        const arrows = await page.evaluate(() => window.kovraPage.board.getArrows().map((a) => a.from + a.to))
+        const legal = new Chess().moves({verbose: true})
+        assert.deepEqual(arrows, [legal.find((m) => m.san === suggested.split(" ")[2]).lan.slice(0, 4)])
         assert.deepEqual(now.faults, [])
         await page.close()
     })
