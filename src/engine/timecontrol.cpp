@@ -15,17 +15,17 @@ constexpr float moveTimeMarginShare = 0.05f;
 constexpr float moveTimeMarginMaxMS = 1000.0f;
 constexpr float minBudgetMS = 100.0f;
 constexpr float maxBudgetMS = 60000.0f;
-// What a move on the clock may cost at most, the floor included: a sixteenth of the clock plus
-// the increment, and never more than half of the clock, since the increment is credited only
-// after the move. From that the engine's own overhead is taken off (the poll that notices the
-// budget is spent, thread start-up, writing "bestmove", the GUI's pipe: 5 to 15 ms a move on a
-// loaded machine, at worst 50), so a whole move stays within the share and each leaves at least
-// 15/16 of clock plus increment. With an increment the clock settles near 15 increments plus
-// 16 times what the overhead leaves of the margin (about 0.5 s at 1 s + 10 ms); without one
-// it shrinks by a sixteenth a move down to 16 times the margin, then by the overhead alone.
-// On larger clocks the share lies above the budget and changes nothing, unless the increment
-// exceeds about a quarter second: then the clock is kept near 15 increments rather than 5 s
-// (at 3 min + 2 s, once less than about 130 s is left).
+// The budget above leaves at least the reserve on the clock once the increment is credited. But
+// the increment arrives only after the move, so the budget is kept as it is only while the clock
+// holds the reserve and the budget takes at most half of it: then a late answer still finds time
+// on the clock. Elsewhere (a clock under the reserve, where the floor would take over, or an
+// increment larger than the clock can lend) a move may cost at most what the clock affords: a
+// sixteenth of the clock plus the increment, and never more than half of the clock. From that
+// the engine's own overhead is taken off (the poll that notices the budget is spent, thread
+// start-up, writing "bestmove", the GUI's pipe: 5 to 15 ms a move on a loaded machine, at worst
+// 50), so a whole move stays within the share and each leaves at least 15/16 of clock plus
+// increment. Without an increment the clock shrinks by a sixteenth a move down to 16 times the
+// margin, then by the overhead alone; with a small one it settles near 15 increments.
 constexpr float affordableShare = 1.0f / 16.0f;
 constexpr float clockShareMax = 0.5f;
 constexpr float answerOverheadMS = 30.0f;
@@ -57,6 +57,8 @@ float MaxMoveTimeMS(board::SideType toMove, float wtime, float btime, float winc
     const float clock = toMove == board::WHITE ? wtime : btime;
     const float increment = toMove == board::WHITE ? winc : binc;
     const float budget = clampBudget((clock + movesToGo * increment - clockReserveMS) / movesToGo);
+    if (clock >= clockReserveMS && budget + answerOverheadMS <= clockShareMax * clock)
+        return budget;
     // A NaN share leaves the budget alone: an unusable clock is the floor's to absorb.
     float affordable = affordableShare * (clock + increment);
     if (!(affordable <= clockShareMax * clock)) affordable = clockShareMax * clock;

@@ -8,9 +8,10 @@
 namespace engine {
 
 // The budget in milliseconds for the side to move: a share of its clock plus its
-// increments, or the fixed move time less a safety margin; always within the clamp. On a
-// short clock it is capped, below the clamp's floor if need be and down to 0, by what the
-// clock can afford; a fixed move time is not.
+// increments, or the fixed move time less a safety margin; always within the clamp. Where
+// that budget would overdraw the clock (under 5 s left, or an increment larger than the clock
+// can lend before it arrives) it is capped, below the clamp's floor if need be and down to
+// 1 ms, by what the clock affords; a fixed move time is not.
 float MaxMoveTimeMS(board::SideType toMove, float wtime, float btime, float winc, float binc,
                     float movetime);
 

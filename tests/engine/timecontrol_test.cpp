@@ -41,8 +41,9 @@ TEST(TimeBudget, FollowsTheClocksAndTheClamp) {
 }
 
 TEST(TimeBudget, NeverSpendsMoreThanAShortClockAffords) {
-    // A sixteenth of clock plus increment, at most half the clock, less 30 ms for answering,
-    // and never under 1 ms.
+    // Under the 5 s reserve, or where the budget would take more than half the clock, a
+    // sixteenth of clock plus increment, at most half the clock, less 30 ms for answering, and
+    // never under 1 ms.
     const BudgetCase cases[] = {
         {"1 s without increment, below the floor", WHITE, 1000, 1000, 0, 0, 0, 32.5f},
         {"600 ms without increment", WHITE, 600, 60000, 0, 0, 0, 7.5f},
@@ -62,6 +63,13 @@ TEST(TimeBudget, NeverSpendsMoreThanAShortClockAffords) {
         {"5 s and 100 ms increments keep the floor", WHITE, 5000, 5000, 100, 100, 0, 100},
         {"8 s and 100 ms increments", BLACK, 8000, 8000, 100, 100, 0, 250},
         {"3 min and 2 s increments", WHITE, 180000, 180000, 2000, 2000, 0, 10750},
+        {"10 s and 1 s increments", WHITE, 10000, 10000, 1000, 1000, 0, 1250},
+        {"1 min and 2 s increments", BLACK, 60000, 60000, 2000, 2000, 0, 4750},
+        {"5 min and 2 s increments", WHITE, 300000, 300000, 2000, 2000, 0, 16750},
+        {"2 min left at 3 min and 2 s increments", WHITE, 120000, 120000, 2000, 2000, 0, 7750},
+        {"at the 5 s reserve with 2 s increments", WHITE, 5000, 5000, 2000, 2000, 0, 2000},
+        // A budget of half the clock would overdraw it before the increment arrives.
+        {"8 s and 4 s increments", WHITE, 8000, 8000, 4000, 4000, 0, 720},
         {"15 min and 10 s increments", BLACK, 900000, 900000, 10000, 10000, 0, 54750},
     };
     for (const auto& c : cases) {
