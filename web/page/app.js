@@ -232,10 +232,21 @@ function finish(text, result, byRules = false) {
     render()
 }
 
+// Whether `side` has the material to mate at all: more than a king, or a king and one
+// bishop or knight.
+function canMate(side) {
+    const pieces = state.game.board().flat().filter((p) => p && p.color === side && p.type !== "k")
+    return !(pieces.length === 0 || (pieces.length === 1 && "bn".includes(pieces[0].type)))
+}
+
 function tick() {
     if (!state.playing) return
     const loser = state.clock.flagged()
-    if (loser) finish(`${SIDE_NAME[loser]} lost on time: ${SIDE_NAME[other(loser)]} wins`, loser === "w" ? "0-1" : "1-0")
+    if (loser) {
+        const winner = other(loser)
+        if (canMate(winner)) finish(`${SIDE_NAME[loser]} lost on time: ${SIDE_NAME[winner]} wins`, winner === "w" ? "1-0" : "0-1")
+        else finish(`${SIDE_NAME[loser]} ran out of time, but ${SIDE_NAME[winner]} cannot mate: draw`, "1/2-1/2")
+    }
     renderClocks()
 }
 
@@ -392,7 +403,7 @@ function startReview() {
 function termination() {
     if (!state.over) return null
     if (state.over === "Game aborted") return "abandoned"
-    if (/lost on time/.test(state.over)) return "time forfeit"
+    if (/lost on time|ran out of time/.test(state.over)) return "time forfeit"
     return "normal"
 }
 

@@ -9,7 +9,7 @@ import {after, before, describe, test} from "node:test"
 import {Chess} from "chess.js"
 
 import {openBrowser} from "./browser.mjs"
-import {clickSquare, openGame, pageState, playersTurn, playOnBoard} from "./game.mjs"
+import {checkTranscript, clickSquare, openGame, pageState, playersTurn, playOnBoard} from "./game.mjs"
 
 let session
 before(async () => {
@@ -68,6 +68,21 @@ describe("the page's features", () => {
         assert.match(pgn, /\[Result "0-1"\][^]*\{White resigns: Black wins\} 0-1\n$/)
         assert.match(pgn, /\[TimeControl "180\+2"\]\n[^]*\[Termination "normal"\]/)
         assert.deepEqual(page.problems, [])
+        await page.close()
+    })
+
+    test("from a set-up position, a flag against a bare king is a draw", async () => {
+        const page = await openGame(session, "1+0")
+        await importText(page, "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1")
+        await page.click("#play-here")
+        await playersTurn(page)
+        await playOnBoard(page, {from: "e2", to: "e3"})
+        await page.waitForFunction(() => window.kovraPage.state.over, {timeout: 30000})
+        const now = await pageState(page)
+        assert.equal(now.over, "White ran out of time, but Black cannot mate: draw")
+        assert.equal(await value(page, () => window.kovraPage.state.result), "1/2-1/2")
+        assert.match(await value(page, () => window.kovraPage.pgn()), /\[FEN "4k3\/8\/8\/8\/8\/8\/4P3\/4K3 w - - 0 1"\]/)
+        assert.ok(checkTranscript(now.transcript) >= 1) // the analysis's and KOVRA's answers
         await page.close()
     })
 
