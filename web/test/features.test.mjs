@@ -198,6 +198,14 @@ describe("the page's features", () => {
     test("a review draws the graph and marks the planted blunder", async () => {
         const page = await openGame(session, "180+2", {query: "&review=150"})
         await importText(page, SCHOLAR)
+        // A review can be stopped while it runs.
+        await page.click("#review")
+        assert.match(await page.$eval("#review-progress", (e) => e.textContent), /^Reviewing: \d of 8 positions$/)
+        assert.equal(await page.$eval("#review", (e) => e.textContent), "Stop the review")
+        await page.click("#review")
+        assert.equal(await page.$eval("#review-progress", (e) => e.textContent), "Review stopped.")
+        assert.equal(await page.$("#graph svg"), null)
+
         await page.click("#review")
         await page.click('#moves .move[data-ply="2"]') // walking the game meanwhile
         await page.waitForSelector("#graph svg", {timeout: 60000})
@@ -302,10 +310,11 @@ describe("the page's features", () => {
         })
     }
 
-    test("no serious or critical accessibility fault, light and dark", async () => {
+    test("no serious or critical accessibility fault: light, dark, phone sideways", async () => {
         const axe = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8")
         const page = await openGame(session, "180+2")
-        for (const scheme of ["light", "dark"]) {
+        for (const [scheme, width, height] of [["light", 1000, 800], ["dark", 1000, 800], ["light", 844, 390]]) {
+            await page.setViewport({width, height})
             await page.emulateMediaFeatures([{name: "prefers-color-scheme", value: scheme}])
             await importText(page, SCHOLAR)
             await page.click("#mode") // the game's end, without analysis
@@ -316,7 +325,7 @@ describe("the page's features", () => {
                     .filter((v) => v.impact === "serious" || v.impact === "critical")
                     .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`)
             })
-            assert.deepEqual(violations, [], scheme)
+            assert.deepEqual(violations, [], `${scheme} ${width}x${height}`)
         }
         await page.close()
     })
