@@ -467,6 +467,7 @@ function importText(text) {
     state.review = null
     state.mode = "analysis"
     showPly(state.game.history().length, false)
+    if (loaded.games > 1) showStatus(`The first of the file's ${loaded.games} games is loaded.`)
     return true
 }
 

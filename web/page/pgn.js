@@ -49,9 +49,11 @@ export function toPgn(game) {
 // A game from PGN text; throws an Error saying what is wrong.
 export function fromPgn(text) {
     if (!text.trim()) throw new Error("The PGN is empty.")
+    // A file of several games: the first is taken (a game's tags follow a blank line).
+    const games = text.trim().split(/\r?\n[ \t]*\r?\n(?=[ \t]*\[)/)
     const chess = new Chess()
     try {
-        chess.loadPgn(text)
+        chess.loadPgn(games[0])
     } catch (error) {
         throw new Error(`Not a PGN game: ${error.message}`)
     }
@@ -68,7 +70,7 @@ export function fromPgn(text) {
     for (const key of ["Event", "Site", "Date", "Round", "White", "Black", "TimeControl", "Termination"]) {
         if (headers[key]) kept[key] = headers[key]
     }
-    return {startFen, moves, headers: kept, result, termination}
+    return {startFen, moves, headers: kept, result, termination, games: games.length}
 }
 
 // A position from FEN text; throws an Error saying what is wrong.

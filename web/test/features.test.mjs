@@ -170,6 +170,10 @@ describe("the page's features", () => {
         assert.equal(await page.$eval("#import-error", (e) => e.textContent), "")
         now = await pageState(page)
         assert.equal(now.fen, fen)
+        // Of a file of two games, the first.
+        await importText(page, '[Event "a"]\n\n1. e4 e5 1-0\n\n[Event "b"]\n\n1. d4 d5 0-1\n')
+        assert.deepEqual((await pageState(page)).history.map((m) => m.san), ["e4", "e5"])
+        assert.equal(await page.$eval("#status", (e) => e.textContent), "The first of the file's 2 games is loaded.")
         assert.deepEqual(page.problems, [])
         await page.close()
     })
