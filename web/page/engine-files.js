@@ -18,7 +18,10 @@ async function compile(name) {
 }
 
 // Resolves with {runtime, threadLoader, wasm}; a failed fetch is tried again on the next call.
+// Never resolves in a page without cross-origin isolation, where the engine's threads cannot
+// start: the page says so, and offline.js loads it again under the service worker that isolates it.
 export function engineFiles() {
+    if (!globalThis.crossOriginIsolated) return new Promise(() => {})
     files ??= Promise.all([fetchBlob("kovra.js"), fetchBlob("kovra.worker.js"), compile("kovra.wasm")])
         .then(([runtime, threadLoader, wasm]) => ({runtime, threadLoader, wasm}))
         .catch((error) => {

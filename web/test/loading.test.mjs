@@ -1,38 +1,116 @@
-// What a visit costs: each of the page's files fetched once, and a repeat visit that downloads
-// no file again.
+// What a visit costs and where the page runs: each file fetched once, a second visit that
+// downloads nothing again, a plain static host (no isolation headers: the page's service worker
+// adds them), a reload without the network, and the manifest that makes the page installable.
 import assert from "node:assert/strict"
-import {after, before, test} from "node:test"
+import {test} from "node:test"
 
 import {newPage, openBrowser} from "./browser.mjs"
+import {openGame, playersTurn, playOnBoard} from "./game.mjs"
 
-let session
-const served = [] // {path, status, bytes} of every response, in order
-before(async () => {
-    session = await openBrowser({log: (entry) => served.push(entry)})
-})
-after(async () => {
-    await session?.close()
-})
-
-async function visit() {
-    served.length = 0
+// A visit in a new tab, until the engine is ready and the service worker controls the page.
+async function visit(session) {
     const page = await newPage(session.browser)
     await page.goto(session.url)
-    await page.waitForFunction(() => window.kovraPage?.state.ready, {timeout: 60000})
+    await page.waitForFunction(() => window.kovraPage?.state.ready && navigator.serviceWorker.controller,
+        {timeout: 60000})
     assert.deepEqual(page.problems, [])
-    await page.close()
-    return [...served]
+    return page
 }
 
-test("a visit fetches each file once, and a second visit no file body again", async () => {
-    const first = await visit()
-    const paths = first.map((entry) => entry.path)
-    assert.deepEqual(paths.filter((path, i) => paths.indexOf(path) !== i), [], "fetched more than once")
-    for (const file of ["/kovra.js", "/kovra.worker.js", "/kovra.wasm", "/engine-worker.js"]) {
-        assert.ok(paths.includes(file), file)
-    }
-    assert.deepEqual(first.filter((entry) => entry.status !== 200), [])
+// The player's first move and KOVRA's answer to it.
+async function playAMove(page) {
+    await playersTurn(page)
+    const move = await page.evaluate(() => window.kovraPage.state.game.moves({verbose: true})[0])
+    await playOnBoard(page, move)
+    await page.waitForFunction(() => window.kovraPage.state.game.history().length >= 2, {timeout: 60000})
+    const {faults, errors} = await page.evaluate(() => ({
+        faults: window.kovraPage.state.faults,
+        errors: window.kovraPage.engine.errors,
+    }))
+    assert.deepEqual({faults, errors}, {faults: [], errors: []})
+}
 
-    const second = await visit()
-    assert.deepEqual(second.filter((entry) => entry.bytes > 0), [], "bodies sent again")
+test("a visit fetches each file once, and a second visit no file body again", async (t) => {
+    const served = [] // {path, status, bytes} of every response
+    const session = await openBrowser({log: (entry) => served.push(entry)})
+    try {
+        await (await visit(session)).close()
+        // The browser may ask again for a file it holds (the icon): it gets no body then.
+        const paths = served.filter((entry) => entry.status === 200).map((entry) => entry.path)
+        assert.deepEqual(paths.filter((path, i) => paths.indexOf(path) !== i), [], "downloaded more than once")
+        for (const file of ["/kovra.js", "/kovra.worker.js", "/kovra.wasm", "/engine-worker.js", "/sw.js"]) {
+            assert.ok(paths.includes(file), file)
+        }
+        assert.deepEqual(served.filter((entry) => entry.status !== 200 && entry.status !== 304), [])
+        const bytes = served.reduce((sum, entry) => sum + entry.bytes, 0)
+        t.diagnostic(`first visit: ${served.length} requests, ${bytes} bytes of bodies`)
+
+        served.length = 0
+        await (await visit(session)).close()
+        assert.deepEqual(served.filter((entry) => entry.bytes > 0), [], "bodies sent again")
+        t.diagnostic(`second visit: ${served.length} requests, no body`)
+    } finally {
+        await session.close()
+    }
+})
+
+test("on a static host that sends no isolation headers the engine starts and plays", async () => {
+    const session = await openBrowser({isolate: false})
+    try {
+        const page = await openGame(session, "60+1")
+        assert.equal(await page.evaluate(() => crossOriginIsolated), true)
+        await playAMove(page)
+        assert.deepEqual(page.problems, [])
+    } finally {
+        await session.close()
+    }
+})
+
+test("after one visit the page reloads and plays without the network", async () => {
+    const session = await openBrowser({isolate: false})
+    try {
+        const page = await openGame(session, "60+1")
+        // The server gone, as on a train: only the service worker's copies are left.
+        session.server.closeAllConnections()
+        await new Promise((done) => session.server.close(done))
+        // Loaded again in the same tab. (Not by the DevTools protocol's reload: in a tab whose
+        // first load was not isolated, Chromium then shows a page that is not isolated either.)
+        await page.goto(session.url)
+        await page.waitForFunction(() => window.kovraPage?.state.ready, {timeout: 60000})
+        await playAMove(page)
+        assert.deepEqual(page.problems, [])
+    } finally {
+        await session.close()
+    }
+})
+
+test("the web app manifest is valid and its icons load", async () => {
+    const session = await openBrowser()
+    try {
+        const page = await visit(session)
+        const cdp = await page.createCDPSession()
+        const {url, errors} = await cdp.send("Page.getAppManifest")
+        assert.ok(url.endsWith("/manifest.webmanifest"), url)
+        assert.deepEqual(errors, [])
+        const manifest = await page.evaluate(async (url) => (await fetch(url)).json(), url)
+        assert.equal(manifest.name, "Play KOVRA")
+        assert.equal(manifest.display, "standalone")
+        assert.match(manifest.theme_color, /^#[0-9a-f]{6}$/)
+        const sizes = await page.evaluate(async (icons) => Promise.all(icons.map(async (icon) => {
+            const image = new Image()
+            image.src = new URL(icon.src, document.baseURI).href
+            await image.decode()
+            return {src: icon.src, declared: icon.sizes, loaded: `${image.naturalWidth}x${image.naturalHeight}`}
+        })), manifest.icons)
+        for (const {src, declared, loaded} of sizes) {
+            if (declared !== "any") assert.equal(loaded, declared, src)
+        }
+        assert.ok(sizes.some(({declared}) => declared === "512x512"))
+        assert.ok(sizes.some(({declared}) => declared === "192x192"))
+        const {installabilityErrors} = await cdp.send("Page.getInstallabilityErrors")
+        assert.deepEqual(installabilityErrors, [])
+        await page.close()
+    } finally {
+        await session.close()
+    }
 })
