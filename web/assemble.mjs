@@ -4,7 +4,7 @@
 //   node web/assemble.mjs SITE-DIR ENGINE-DIR
 import {createHash} from "node:crypto"
 import {cpSync, existsSync, readdirSync, readFileSync, rmSync, writeFileSync} from "node:fs"
-import {dirname, extname, join, relative, sep} from "node:path"
+import {dirname, extname, join, relative, resolve, sep} from "node:path"
 import {fileURLToPath} from "node:url"
 
 const [siteDir, engineDir] = process.argv.slice(2)
@@ -14,7 +14,7 @@ if (!siteDir || !engineDir) {
 }
 const web = dirname(fileURLToPath(import.meta.url))
 const modules = join(web, "node_modules")
-if (!existsSync(join(modules, "cm-chessboard")) || !existsSync(join(modules, "chess.js"))) {
+if (!["cm-chessboard", "chess.js", "esbuild"].every((name) => existsSync(join(modules, name)))) {
     console.error(`${modules} lacks the page's packages: run "npm ci" in ${web} first`)
     process.exit(1)
 }
@@ -28,12 +28,66 @@ for (const file of ["kovra.js", "kovra.wasm", "kovra.worker.js"]) {
 }
 const board = join(siteDir, "vendor", "cm-chessboard")
 cpSync(join(modules, "cm-chessboard", "src"), join(board, "src"), {recursive: true, filter: only(".js")})
-cpSync(join(modules, "cm-chessboard", "assets"), join(board, "assets"),
-    {recursive: true, filter: only(".css", ".svg")})
+// The page draws the standard pieces only.
+cpSync(join(modules, "cm-chessboard", "assets"), join(board, "assets"), {
+    recursive: true,
+    filter: (path) => only(".css", ".svg")(path) && (!path.includes(`${sep}pieces${sep}`) || path.endsWith("standard.svg")),
+})
 cpSync(join(modules, "cm-chessboard", "LICENSE"), join(board, "LICENSE"))
 const chess = join(siteDir, "vendor", "chess.js")
 cpSync(join(modules, "chess.js", "dist", "esm", "chess.js"), join(chess, "chess.js"))
 cpSync(join(modules, "chess.js", "LICENSE"), join(chess, "LICENSE"))
+
+// One request for the page's code and one for its styles, instead of one per module and per
+// stylesheet: the modules and the stylesheets that index.html names are bundled (with the
+// packages' licence comments kept at the end). uci.js and engine-files.js stay as files for the
+// tests and for other pages that drive the engine; the page itself no longer loads them.
+const {buildSync} = await import("esbuild")
+const bundled = buildSync({
+    entryPoints: [join(siteDir, "app.js")],
+    outfile: join(siteDir, "app.js"),
+    allowOverwrite: true,
+    bundle: true,
+    format: "esm",
+    minify: true,
+    legalComments: "eof",
+    metafile: true,
+    logLevel: "warning",
+})
+const indexFile = join(siteDir, "index.html")
+let index = readFileSync(indexFile, "utf8")
+const stylesheet = /<link rel="stylesheet" href="([^"]+)">\n?/g
+const sheets = [...index.matchAll(stylesheet)].map((match) => match[1])
+buildSync({
+    stdin: {contents: sheets.map((sheet) => `@import "./${sheet}";`).join("\n"), resolveDir: siteDir, loader: "css"},
+    outfile: join(siteDir, "page.css"),
+    bundle: true,
+    minify: true,
+    logLevel: "warning",
+})
+let first = true
+index = index.replace(stylesheet, () => {
+    const replacement = first ? '<link rel="stylesheet" href="page.css">\n' : ""
+    first = false
+    return replacement
+})
+writeFileSync(indexFile, index)
+const forOthers = new Set(["uci.js", "engine-files.js"])
+// The packages' modules are in the bundle, or unused; their licences stay.
+const inputs = [...Object.keys(bundled.metafile.inputs).map((input) => resolve(input)),
+    ...sheets.map((sheet) => resolve(siteDir, sheet))]
+for (const input of inputs) {
+    const path = relative(siteDir, input).split(sep).join("/")
+    if (path !== "app.js" && !forOthers.has(path) && !path.startsWith("..")) rmSync(input, {force: true})
+}
+rmSync(join(board, "src"), {recursive: true, force: true})
+const removeEmpty = (dir) => {
+    for (const entry of readdirSync(dir, {withFileTypes: true})) {
+        if (entry.isDirectory()) removeEmpty(join(dir, entry.name))
+    }
+    if (readdirSync(dir).length === 0) rmSync(dir, {recursive: true})
+}
+removeEmpty(siteDir)
 
 // Offline and installable: the manifest, the icons and the script that registers the service
 // worker, which is made last, with the list of what it keeps and their digests (a new build has a
@@ -42,16 +96,18 @@ const offline = join(web, "offline")
 for (const file of ["offline.js", "manifest.webmanifest", "icon.svg", "icon-192.png", "icon-512.png"]) {
     cpSync(join(offline, file), join(siteDir, file))
 }
-const kept = []
+let kept = []
 const walk = (dir) => {
     for (const entry of readdirSync(dir, {withFileTypes: true})) {
         const path = join(dir, entry.name)
         if (entry.isDirectory()) walk(path)
-        else if (entry.name !== "LICENSE") kept.push(relative(siteDir, path).split(sep).join("/"))
+        else kept.push(relative(siteDir, path).split(sep).join("/"))
     }
 }
 walk(siteDir)
-kept.sort()
+// Not kept: the licences, the modules the page does not load, and the app icons, which the
+// browser fetches itself when it installs the page.
+kept = kept.filter((path) => !path.endsWith("LICENSE") && !forOthers.has(path) && !/^icon-\d+\.png$/.test(path)).sort()
 // The page itself is kept under the folder's address, which is what a visit asks for.
 const files = kept.map((path) => [path === "index.html" ? "./" : path, createHash("sha256").update(readFileSync(join(siteDir, path))).digest("hex")])
 const build = createHash("sha256").update(JSON.stringify(files)).digest("hex").slice(0, 16)
