@@ -661,8 +661,8 @@ $("import-file").addEventListener("change", async () => {
     if (file) importText(await file.text())
     $("import-file").value = ""
 })
+// A toggle with a fixed name: pressed is muted.
 function renderMute() {
-    $("mute").textContent = sound.muted ? "Sound off" : "Sound on"
     $("mute").setAttribute("aria-pressed", String(sound.muted))
 }
 $("mute").addEventListener("click", () => {

@@ -4,17 +4,19 @@
 import assert from "node:assert/strict"
 import {readFileSync} from "node:fs"
 import {createRequire} from "node:module"
-import {after, before, describe, test} from "node:test"
+import {after, afterEach, before, describe, test} from "node:test"
 
 import {Chess} from "chess.js"
 
 import {openBrowser} from "./browser.mjs"
-import {checkTranscript, clickSquare, openGame, pageState, playersTurn, playOnBoard} from "./game.mjs"
+import {checkTranscript, clickSquare, closePages, openGame, pageState, playersTurn, playOnBoard} from "./game.mjs"
 
 let session
 before(async () => {
     session = await openBrowser()
 })
+// A failed test leaves its tab open: closed here, or its game would go on into the next.
+afterEach(closePages)
 after(async () => {
     await session?.close()
 })
@@ -224,19 +226,21 @@ describe("the page's features", () => {
 
     test("a premove made while KOVRA thinks is played after its answer", async () => {
         const page = await openGame(session, "180+2")
-        await page.select("#level", "3000")
         await playersTurn(page)
-        // KOVRA's first answer comes from its book at once; its second takes three seconds, and
-        // no answer of Black's can make Nf3 illegal after 1.e4 and 2.Nc3.
-        await playOnBoard(page, {from: "e2", to: "e4"})
+        // Out of KOVRA's book, so it thinks on its clock (seconds) until the test stops it; no
+        // answer of Black's makes Nc3 illegal.
+        await importText(page, "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4")
+        await page.click("#play-here")
         await playersTurn(page)
-        await playOnBoard(page, {from: "b1", to: "c3"})
+        await playOnBoard(page, {from: "d2", to: "d3"})
         assert.equal(await value(page, () => window.kovraPage.searches.live()?.kind), "move")
-        await clickSquare(page, "g1")
-        await clickSquare(page, "f3")
-        assert.deepEqual(await value(page, () => window.kovraPage.state.premove), {from: "g1", to: "f3"})
-        await page.waitForFunction(() => window.kovraPage.state.game.history().length >= 5, {timeout: 30000})
-        assert.equal(await value(page, () => window.kovraPage.state.game.history()[4]), "Nf3")
+        await page.waitForFunction(() => window.kovraPage.view.moving === 0) // clicks wait for the board
+        await clickSquare(page, "b1")
+        await clickSquare(page, "c3")
+        assert.deepEqual(await value(page, () => window.kovraPage.state.premove), {from: "b1", to: "c3"})
+        await page.evaluate(() => window.kovraPage.engine.send("stop")) // KOVRA answers now
+        await page.waitForFunction(() => window.kovraPage.state.game.history().length >= 3, {timeout: 30000})
+        assert.equal(await value(page, () => window.kovraPage.state.game.history()[2]), "Nc3")
         await page.close()
     })
 

@@ -7,8 +7,17 @@ import {Chess} from "chess.js"
 import {newPage} from "./browser.mjs"
 
 // Opens the page with the given clock ("seconds+increment") and waits for the engine.
+const opened = new Set()
+
+// Closes the tabs that openGame opened and that are still open.
+export async function closePages() {
+    for (const page of opened) if (!page.isClosed()) await page.close()
+    opened.clear()
+}
+
 export async function openGame(session, clock, {query = "", viewport = {width: 1000, height: 800}} = {}) {
     const page = await newPage(session.browser)
+    opened.add(page)
     // Each tab starts with no kept game (the tests share the browser's storage); a reload
     // in the same tab keeps it.
     await page.evaluateOnNewDocument(() => {
