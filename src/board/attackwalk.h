@@ -55,7 +55,7 @@ inline bool isAttackedAt(const uint8_t* g, SideType side, int sq) {
 
     // 3. Rays: the first piece met decides; any piece of either colour blocks.
     const auto& steps = rayLengths.steps[sq];
-    for (int d = 0; d < 4; ++d) {
+    for (int d = SOUTH; d < FIRST_DIAGONAL; ++d) {
         for (int s = sq, n = steps[d]; n > 0; --n) {
             s += deltaList[d];
             if (uint8_t p = g[s]) {
@@ -64,7 +64,7 @@ inline bool isAttackedAt(const uint8_t* g, SideType side, int sq) {
             }
         }
     }
-    for (int d = 4; d < 8; ++d) {
+    for (int d = FIRST_DIAGONAL; d < DIRECTION_COUNT; ++d) {
         for (int s = sq, n = steps[d]; n > 0; --n) {
             s += deltaList[d];
             if (uint8_t p = g[s]) {

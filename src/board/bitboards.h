@@ -152,13 +152,13 @@ constexpr uint64_t pawnReach(uint64_t pawns, int side) {
                      : ((pawns & ~FILE_A) >> 9) | ((pawns & ~FILE_H) >> 7);
 }
 
-// Per direction of deltaList and square, the squares from there to the edge.
+// Per Direction and square, the squares from there to the edge.
 struct RayMasks {
     std::array<std::array<uint64_t, 64>, 8> ray{};
 };
 constexpr RayMasks makeRayMasks() {
     RayMasks t;
-    for (int d = 0; d < 8; ++d)
+    for (int d = SOUTH; d < DIRECTION_COUNT; ++d)
         for (int sq = 0; sq < 64; ++sq)
             for (int n = 1, s = sq; n <= rayLengths.steps[sq][d]; ++n) {
                 s += deltaList[d];
@@ -246,9 +246,9 @@ struct LineMasks {
 constexpr LineMasks makeLineMasks() {
     LineMasks t;
     for (int sq = 0; sq < 64; ++sq) {
-        t.rank[sq] = rayMasks.ray[2][sq] | rayMasks.ray[3][sq];
-        t.diagonal[sq] = rayMasks.ray[4][sq] | rayMasks.ray[7][sq];
-        t.antiDiagonal[sq] = rayMasks.ray[5][sq] | rayMasks.ray[6][sq];
+        t.rank[sq] = rayMasks.ray[WEST][sq] | rayMasks.ray[EAST][sq];
+        t.diagonal[sq] = rayMasks.ray[SOUTH_WEST][sq] | rayMasks.ray[NORTH_EAST][sq];
+        t.antiDiagonal[sq] = rayMasks.ray[SOUTH_EAST][sq] | rayMasks.ray[NORTH_WEST][sq];
     }
     return t;
 }
@@ -285,12 +285,12 @@ inline uint64_t diagonalAttacks(int sq, uint64_t occupied) {
 
 // The squares strictly between two squares on one line (direction `d` from
 // `from` reaches `to`), plus `to` itself.
-inline uint64_t lineUpTo(int d, int from, int to) {
+inline uint64_t lineUpTo(Direction d, int from, int to) {
     return rayMasks.ray[d][from] ^ rayMasks.ray[d][to];
 }
 
-static_assert(rayMasks.ray[1][0] == 0x0101010101010100ULL);            // a1 upwards
-static_assert(rayMasks.ray[4][63] == 0x0040201008040201ULL);           // h8 down to a1
+static_assert(rayMasks.ray[NORTH][0] == 0x0101010101010100ULL);        // a1 upwards
+static_assert(rayMasks.ray[SOUTH_WEST][63] == 0x0040201008040201ULL);  // h8 down to a1
 static_assert(lines::masks.antiDiagonal[7] == 0x0102040810204000ULL);  // h1 up to a8
 static_assert(jumpMasks.pawn[0][8] == bit(17) && jumpMasks.pawn[1][63] == (bit(54)));
 

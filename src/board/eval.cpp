@@ -97,12 +97,11 @@ std::atomic<uint64_t> rnd{0};
 // they add up exactly in any order; only the shield term is fractional.
 constexpr int halves(float value) { return int(value * 2); }
 
-// Files, ranks and the straight directions of drList/dfList by name, for the square sets.
+// Files and ranks by name, for the square sets.
 using bitboards::FILE_A;
 using bitboards::FILE_H;
 constexpr uint64_t fileMask(int file) { return FILE_A << file; }
 constexpr uint64_t rankMask(int rank) { return uint64_t(0xff) << (8 * rank); }
-constexpr int DOWN = 0, UP = 1, LEFT = 2, RIGHT = 3;
 
 // Indexed by the ranks a pawn has advanced from its starting rank.
 constexpr std::array<int, 6> pawnAdvanceHalves = [] {
@@ -343,7 +342,7 @@ inline void rookTerms(const ScanContext& ctx, int sq, Sum& s) {
     if constexpr (std::is_same_v<Sum, OrderedSum>) {
         // Up the file, down, right along the rank, left: the empty squares seen, then the piece
         // that ends the line.
-        for (const int d : {UP, DOWN, RIGHT, LEFT}) {
+        for (const Direction d : {NORTH, SOUTH, EAST, WEST}) {
             const uint64_t line = lines & rayMasks.ray[d][sq];
             s.addTimes(sign * halves(ROOK_PER_SQUARE), popCount(line & empty));
             if (line & ownRooks) {

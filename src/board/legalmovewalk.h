@@ -71,8 +71,8 @@ inline KingSafety kingSafety(const uint8_t* g, SideType side, int kingSq, uint64
                        (diagonalMover ? diagonalAttacks(sq, seen) : 0);
         // On a line to the king: a check, or a pin when exactly one piece, an own one, stands
         // between.
-        const int d = lineDirections.dir[kingSq][sq];
-        if (d >= 0 && (d < 4 ? straightMover : diagonalMover)) {
+        const Direction d = lineDirections.dir[kingSq][sq];
+        if (isStraight(d) ? straightMover : isDiagonal(d) && diagonalMover) {
             const uint64_t line = lineUpTo(d, kingSq, sq);
             const uint64_t between = line & occupied & ~bit(sq);
             if (!between) {
@@ -265,8 +265,8 @@ inline void walkLegalMoves(const Board& brd, Sink& sink) {
             case 'R':
             case 'Q': {
                 const uint8_t upper = piece & ~0x20;
-                const int first = upper == 'B' ? 4 : 0;
-                const int last = upper == 'R' ? 4 : 8;
+                const int first = upper == 'B' ? FIRST_DIAGONAL : SOUTH;
+                const int last = upper == 'R' ? FIRST_DIAGONAL : DIRECTION_COUNT;
                 const uint64_t reach = ((upper != 'B' ? straightAttacks(sq, v.occupied) : 0) |
                                         (upper != 'R' ? diagonalAttacks(sq, v.occupied) : 0)) &
                                        mask;
@@ -289,7 +289,7 @@ inline void walkLegalMoves(const Board& brd, Sink& sink) {
             case 'K': {
                 const uint64_t steps =
                     jumpMasks.king[sq] & ~v.own & ~v.safety.foeKing & ~v.safety.attacked;
-                for (int d = 0; d < 8; ++d) {
+                for (int d = SOUTH; d < DIRECTION_COUNT; ++d) {
                     if (rayLengths.steps[sq][d] == 0) continue;
                     const int to = sq + deltaList[d];
                     if (!((steps >> to) & 1)) continue;

@@ -44,10 +44,10 @@ struct BoardBuilder {
             default:
                 break;
         }
-        const int d = lineDirections.dir[to][oppKingSq];
-        if (d < 0) return false;
+        const Direction d = lineDirections.dir[to][oppKingSq];
+        if (d == NO_DIRECTION) return false;
         const uint8_t upper = placed & ~0x20;
-        if ((upper == 'R' && d >= 4) || (upper == 'B' && d < 4)) return false;
+        if ((upper == 'R' && !isStraight(d)) || (upper == 'B' && !isDiagonal(d))) return false;
         for (int s = to + deltaList[d]; s != oppKingSq; s += deltaList[d])
             if (ng[s]) return false;
         return true;
@@ -55,13 +55,14 @@ struct BoardBuilder {
 
     // Whether vacating `from` opens a line from one of the mover's sliders to the foe king.
     bool givesDiscoveredCheck(const uint8_t* ng, int from) const {
-        const int d = lineDirections.dir[oppKingSq][from];
-        if (d < 0) return false;
+        const Direction d = lineDirections.dir[oppKingSq][from];
+        if (d == NO_DIRECTION) return false;
         for (int s = oppKingSq, n = rayLengths.steps[oppKingSq][d]; n > 0; --n) {
             s += deltaList[d];
             if (const uint8_t p = ng[s]) {
                 const uint8_t queen = side == WHITE ? 'Q' : 'q';
-                const uint8_t slider = uint8_t((d < 4 ? 'R' : 'B') | (side == WHITE ? 0 : 0x20));
+                const uint8_t slider =
+                    uint8_t((isStraight(d) ? 'R' : 'B') | (side == WHITE ? 0 : 0x20));
                 return p == queen || p == slider;
             }
         }
