@@ -2,9 +2,13 @@
 // downloads nothing again, a plain static host (no isolation headers: the page's service worker
 // adds them), a reload without the network, and the manifest that makes the page installable.
 import assert from "node:assert/strict"
+import {createHash} from "node:crypto"
+import {cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from "node:fs"
+import {tmpdir} from "node:os"
+import {join} from "node:path"
 import {test} from "node:test"
 
-import {newPage, openBrowser} from "./browser.mjs"
+import {newPage, openBrowser, SITE} from "./browser.mjs"
 import {openGame, playersTurn, playOnBoard} from "./game.mjs"
 
 // A visit in a new tab, until the engine is ready and the service worker controls the page.
@@ -81,6 +85,42 @@ test("after one visit the page reloads and plays without the network", async () 
         assert.deepEqual(page.problems, [])
     } finally {
         await session.close()
+    }
+})
+
+test("a new build replaces the kept copy whole", async () => {
+    const site = mkdtempSync(join(tmpdir(), "kovra-site-"))
+    cpSync(SITE, site, {recursive: true})
+    const session = await openBrowser({}, site)
+    try {
+        const caches = (page) => page.evaluate(() => caches.keys())
+        const first = await visit(session)
+        const [old] = await caches(first)
+        assert.match(old, /^kovra-[0-9a-f]{16}$/)
+        await first.close()
+
+        // The next build: one stylesheet changed, its digest and the build's name in sw.js.
+        const css = join(site, "page.css")
+        const digest = (path) => createHash("sha256").update(readFileSync(path)).digest("hex")
+        const before = digest(css)
+        writeFileSync(css, readFileSync(css, "utf8") + "\n/* the next build */\n")
+        const worker = readFileSync(join(site, "sw.js"), "utf8")
+        const build = old.slice("kovra-".length)
+        const next = [...build].reverse().join("")
+        writeFileSync(join(site, "sw.js"), worker.replace(before, digest(css)).replace(build, next))
+
+        // A visit finds the new worker, which fetches the build and drops the old copy.
+        const second = await visit(session)
+        await second.waitForFunction((name) => caches.keys().then((keys) => keys.join() === name),
+            {timeout: 30000, polling: 200}, `kovra-${next}`)
+        await second.close()
+        const third = await visit(session)
+        const styles = await third.evaluate(async () => (await fetch("page.css")).text())
+        assert.ok(styles.includes("the next build"))
+        await third.close()
+    } finally {
+        await session.close()
+        rmSync(site, {recursive: true, force: true})
     }
 })
 
