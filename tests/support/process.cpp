@@ -70,7 +70,11 @@ RunResult Run(const std::string& program, const std::vector<std::string>& args,
               const std::string& input, std::chrono::milliseconds timeout) {
     int inPipe[2], outPipe[2], errPipe[2];
     RunResult result;
-    if (pipe(inPipe) || pipe(outPipe) || pipe(errPipe)) return result;
+    // Close-on-exec: a child started meanwhile from another thread must not inherit these
+    // ends. One that held the write end of this child's input would keep it from ever seeing
+    // the end of its input (two such sessions wait for each other for good).
+    if (pipe2(inPipe, O_CLOEXEC) || pipe2(outPipe, O_CLOEXEC) || pipe2(errPipe, O_CLOEXEC))
+        return result;
     signal(SIGPIPE, SIG_IGN);
     int toClose[] = {inPipe[0], inPipe[1], outPipe[0], outPipe[1], errPipe[0], errPipe[1]};
     pid_t pid = spawn(program, args, inPipe[0], outPipe[1], errPipe[1], toClose, 6);
@@ -132,7 +136,7 @@ RunResult Run(const std::string& program, const std::vector<std::string>& args,
 
 Process::Process(const std::string& program, const std::vector<std::string>& args) {
     int inPipe[2], outPipe[2];
-    if (pipe(inPipe) || pipe(outPipe)) return;
+    if (pipe2(inPipe, O_CLOEXEC) || pipe2(outPipe, O_CLOEXEC)) return;  // as in Run
     signal(SIGPIPE, SIG_IGN);
     int toClose[] = {inPipe[0], inPipe[1], outPipe[0], outPipe[1]};
     pid_ = spawn(program, args, inPipe[0], outPipe[1], 2, toClose, 4);

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <mutex>
 #include <thread>
 
 namespace testsupport {
@@ -52,6 +53,12 @@ void appendQuoted(std::string& cmd, const std::string& arg) {
     cmd.append(backslashes * 2, '\\');
     cmd += '"';
 }
+
+// A child inherits every inheritable handle of this process, not just the ones it is given:
+// one started from another thread while a pipe's child end is open here would hold that end
+// too, and this child's reader would not see the end of its output until both had ended. So
+// the child ends exist only while this lock is held, from their pipe to the child's start.
+std::mutex childEndsMutex;
 
 // A pipe whose `childEnd` is inheritable and whose other end is not.
 bool makePipe(HANDLE& read, HANDLE& write, bool childReads) {
@@ -120,6 +127,7 @@ RunResult Run(const std::string& program, const std::vector<std::string>& args,
               const std::string& input, std::chrono::milliseconds timeout) {
     RunResult result;
     HANDLE inRead, inWrite, outRead, outWrite, errRead, errWrite;
+    std::unique_lock childEnds(childEndsMutex);
     if (!makePipe(inRead, inWrite, true)) return result;
     if (!makePipe(outRead, outWrite, false) || !makePipe(errRead, errWrite, false)) {
         CloseHandle(inRead);
@@ -131,6 +139,7 @@ RunResult Run(const std::string& program, const std::vector<std::string>& args,
     CloseHandle(inRead);
     CloseHandle(outWrite);
     CloseHandle(errWrite);
+    childEnds.unlock();
     if (!process) {
         CloseHandle(inWrite);
         CloseHandle(outRead);
@@ -174,6 +183,7 @@ RunResult Run(const std::string& program, const std::vector<std::string>& args,
 
 Process::Process(const std::string& program, const std::vector<std::string>& args) {
     HANDLE inRead, inWrite, outRead, outWrite;
+    std::lock_guard childEnds(childEndsMutex);
     if (!makePipe(inRead, inWrite, true)) return;
     if (!makePipe(outRead, outWrite, false)) {
         CloseHandle(inRead);
