@@ -61,6 +61,36 @@ void handOver(ResultQueue* rch, uint16_t move, float eval, uint64_t cnt) {
     if (rch != nullptr) rch->Send(walkResult{move, eval, cnt});
 }
 
+// Sorts by `before`, leaving successors that tie in the order the generator made them, so
+// that every build searches the same tree whatever its library's sort does with ties. The
+// successors' positions in the list are sorted, with the position itself deciding a tie,
+// and the boards are then moved once each into their places.
+template <typename Before>
+void sortKeepingTies(BoardList& boards, Before before) {
+    const int n = boards.size();
+    std::array<uint16_t, board::MAX_VALID_MOVES> order;
+    for (int i = 0; i < n; ++i) order[i] = static_cast<uint16_t>(i);
+    std::sort(order.begin(), order.begin() + n, [&](uint16_t a, uint16_t b) {
+        if (before(boards[a], boards[b])) return true;
+        return !before(boards[b], boards[a]) && a < b;
+    });
+    // Place k takes the board from place order[k]: follow each cycle of moves with one board
+    // held aside, marking the places filled.
+    for (int start = 0; start < n; ++start) {
+        if (order[start] == start) continue;
+        const Board held = boards[start];
+        int k = start;
+        while (order[k] != start) {
+            const int from = order[k];
+            boards[k] = boards[from];
+            order[k] = static_cast<uint16_t>(k);
+            k = from;
+        }
+        boards[k] = held;
+        order[k] = static_cast<uint16_t>(k);
+    }
+}
+
 // Scores every successor cheaply, favouring the remembered best move and forcing
 // moves, and sorts so that the side to move sees its most promising move first.
 void orderSuccessors(const Search& search, const Board& brd, BoardList& boards, int64_t depth) {
@@ -77,11 +107,11 @@ void orderSuccessors(const Search& search, const Board& brd, BoardList& boards, 
         board::SetMoveOrderScore(s, weight);
     }
     if (whiteToMove) {
-        std::sort(boards.begin(), boards.end(), [](const Board& a, const Board& b) {
+        sortKeepingTies(boards, [](const Board& a, const Board& b) {
             return a.moveOrderScore > b.moveOrderScore;
         });
     } else {
-        std::sort(boards.begin(), boards.end(), [](const Board& a, const Board& b) {
+        sortKeepingTies(boards, [](const Board& a, const Board& b) {
             return a.moveOrderScore < b.moveOrderScore;
         });
     }

@@ -59,6 +59,12 @@ const WalkCase walkCases[] = {
      {{145, 0xc30963e1, "e8e1", 0, 200},
       {1794, 0xc3061e1d, "e8e1", 28, 2336},
       {4458, 0xc20f958a, "a6b7", 62, 8075}}},
+    {"middlegame whose ordering meets ties",
+     "1k1r2b1/1pr5/1n3P2/p7/3p3p/3P3P/PP3PB1/2R1R1K1 w - - 0 33",
+     {},
+     {{611, 0xc3072fba, "c1c7", 0, 698},
+      {1798, 0xc2f300c4, "c1a1", 130, 2731},
+      {9109, 0xc3263c77, "c1c7", 641, 13318}}},
     {"promotions ahead",
      "8/1P4k1/8/8/8/8/5Kp1/8 w - - 0 60",
      {},
@@ -87,6 +93,49 @@ TEST(WalkBits, IterationsKeepTheirCountsValuesMovesAndCacheTraffic) {
             EXPECT_EQ(search.tCacheHit, want.hits);
             EXPECT_EQ(search.tCacheMiss, want.misses);
         }
+    }
+}
+
+// Deep enough (base depth 10 and more) that moves are ordered by material alone, so successors
+// tie everywhere and the order of equal scores decides which tree is searched: equal scores keep
+// the generator's order. The C++ library's unstable sort gave 517,493 nodes here with GCC's
+// library, and equal scores in reverse order give 439,858.
+struct DeepWalkCase {
+    const char* name;
+    const char* fen;
+    int64_t lastBaseDepth;  // iterations from base depth 2 up to this one
+    uint64_t nodes;         // summed over the iterations
+    uint32_t valueBits;     // of the last iteration
+    const char* move;
+    uint64_t hits;
+    uint64_t misses;
+};
+
+const DeepWalkCase deepWalkCases[] = {
+    {"queen ending", "8/8/4k3/8/8/3K4/8/2Q5 w - - 0 60", 10, 458472, 0x4474efe5, "d3d4", 999429,
+     893198},
+};
+
+TEST(WalkBits, DeepIterationsKeepTheTieOrder) {
+    for (const DeepWalkCase& c : deepWalkCases) {
+        SCOPED_TRACE(c.name);
+        const searchtest::Game game(c.fen, {});
+        const board::Board& root = game.Current();
+        engine::Search search;
+        board::Seed(seed);
+        uint64_t nodes = 0;
+        engine::WalkCount r{};
+        for (int64_t baseDepth = 2; baseDepth <= c.lastBaseDepth; ++baseDepth) {
+            r = engine::abwalk(search, root, 0, baseDepth, baseDepth + engine::extensionPlies,
+                               -FLT_MAX, FLT_MAX, nullptr);
+            nodes += r.cnt;
+        }
+        const uint16_t* best = search.bestMoveCache.Find(root.hash);
+        EXPECT_EQ(nodes, c.nodes);
+        EXPECT_EQ(std::bit_cast<uint32_t>(r.value), c.valueBits) << "value " << r.value;
+        EXPECT_EQ(board::MoveToString(best != nullptr ? *best : board::NaMInt), c.move);
+        EXPECT_EQ(search.tCacheHit, c.hits);
+        EXPECT_EQ(search.tCacheMiss, c.misses);
     }
 }
 
