@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "board/attackqueries.h"
 #include "board/eval.h"
+#include "board/evalinternal.h"
 #include "board/hashing.h"
 #include "board/movegenerator.h"
 #include "board/movetext.h"
@@ -31,6 +33,12 @@ bool SameBoard(const board::Board& a, const board::Board& b) {
            a.halfMoveClock == b.halfMoveClock;
 }
 
+void ExpectSameSums(const board::Board& brd) {
+    const float fast = board::positionalSum(brd), plain = board::positionalSumInScanOrder(brd);
+    Expect(std::memcmp(&fast, &plain, sizeof fast) == 0,
+           "the evaluation's fast sum differs from the scan-order sum");
+}
+
 void CheckReadBoard(const board::Board& brd) {
     Expect(brd.hash == board::ComputeHash(brd), "hash of a read board differs from ComputeHash");
     Expect(brd.parent == nullptr, "a read board has a parent");
@@ -43,6 +51,7 @@ void CheckReadBoard(const board::Board& brd) {
                          brd.enPassantTargetFile >= 0 && brd.enPassantTargetFile < 8;
     Expect(noTarget || onBoard, "en-passant target half set or off the board");
     Expect(std::isfinite(board::GetEvaluation(brd)), "evaluation not finite");
+    ExpectSameSums(brd);
     Expect(board::ToString(&brd).find('\n') != std::string::npos, "printout without a line");
     const std::string bookMove = engine::getBookMove(brd);
     Expect(bookMove.empty() || board::ApplyMove(brd, bookMove).has_value(), "illegal book move");
@@ -56,6 +65,7 @@ void CheckSuccessors(const board::Board& brd) {
     for (int i = 0; i < successors.size(); ++i) {
         const board::Board& next = successors[i];
         Expect(next.parent == &brd, "successor does not point at its parent");
+        ExpectSameSums(next);
         Expect(next.hash == board::ComputeHash(next), "incremental hash differs from ComputeHash");
         Expect(next.toMove != brd.toMove, "side to move not swapped");
         Expect(next.lastMove != board::NaMInt, "successor without a move");

@@ -19,6 +19,7 @@
 #include "board/bitboards.h"
 #include "board/directions.h"
 #include "board/evalinternal.h"
+#include "board/evalsums.h"
 #include "board/hashkeys.h"
 
 namespace board {
@@ -93,10 +94,6 @@ std::array<std::array<float, 8>, 8> knightEvalLUT{};
 // it, so concurrent draws neither tear the state nor wait for each other.
 std::atomic<uint64_t> rnd{0};
 
-// The positional terms are all whole numbers or halves, counted here in halves (int) so that
-// they add up exactly in any order; only the shield term is fractional.
-constexpr int halves(float value) { return int(value * 2); }
-
 // Files and ranks by name, for the square sets.
 using bitboards::FILE_A;
 using bitboards::FILE_H;
@@ -104,11 +101,12 @@ constexpr uint64_t fileMask(int file) { return FILE_A << file; }
 constexpr uint64_t rankMask(int rank) { return uint64_t(0xff) << (8 * rank); }
 
 // Indexed by the ranks a pawn has advanced from its starting rank.
-constexpr std::array<int, 6> pawnAdvanceHalves = [] {
+constexpr std::array<int, 6> pawnAdvanceHalves = []() consteval {
     std::array<int, 6> h{};
     for (size_t i = 0; i < h.size(); ++i) h[i] = halves(BONUS_PAWN_ADVANCE_LUT[i]);
     return h;
-}();
+}
+();
 
 // Per side and square, the advance bonus of a pawn there; a pawn on its back or promotion rank
 // (only a FEN makes one) scores like the nearest rank the table knows.
@@ -247,30 +245,6 @@ Maps buildMaps(const Board& brd) {
     m.pawns[BLACK] = pawnSets<BLACK>(m.pieces[BLACK][PAWN]);
     return m;
 }
-
-// Where the terms of one piece go. The piece scan adds them in halves while the running sum is
-// whole or half (any order gives the same sum); once the shield term has made it fractional, every
-// later term must be added to the float in scan order, as one addition each, to round alike.
-struct ExactSum {
-    int sum = 0;
-    void add(int h) { sum += h; }
-    void addTimes(int h, int n) { sum += h * n; }
-};
-// The extent of a running sum, to tell whether any addition rounds: what its terms add up and
-// down. No initial values, so that a table of them costs nothing until filled.
-struct TermSpan {
-    int up, down;
-    int sum() const { return up - down; }
-    void add(int h) { addTimes(h, 1); }
-    void addTimes(int h, int n) { (h > 0 ? up : down) += (h > 0 ? h : -h) * n; }
-};
-struct OrderedSum {
-    float val;
-    void add(int h) { val += float(h) * 0.5f; }
-    void addTimes(int h, int n) {
-        for (int i = 0; i < n; ++i) add(h);
-    }
-};
 
 // What the terms of a piece read besides its square.
 struct ScanContext {
@@ -508,22 +482,6 @@ int uncoveredShieldFiles(const Maps& maps, SideType side, int sq) {
     return bitboards::popCount(around & ~coveredFiles);
 }
 
-// The largest magnitude below which every sum of `x` and half-integers is exact: such sums are
-// multiples of the smaller of x's lowest set bit and one half, and a float holds 24 bits of them.
-float exactBelow(float x) {
-    uint32_t bits;
-    std::memcpy(&bits, &x, sizeof bits);  // std::bit_cast is missing in the browser build
-    bits &= 0x7fffffff;
-    if (bits == 0) return 0x1p23f;
-    const int biased = int(bits >> 23);
-    const uint32_t mantissa = (bits & 0x7fffff) | (biased != 0 ? 0x800000 : 0);
-    const int lowestBit = std::countr_zero(mantissa) + std::max(biased, 1) - 150;
-    const uint32_t limit = uint32_t(std::min(lowestBit, -1) + 24 + 127) << 23;
-    float result;
-    std::memcpy(&result, &limit, sizeof result);
-    return result;
-}
-
 // The running totals of the piece scan.
 struct Tally {
     float val = 0;
@@ -538,12 +496,16 @@ struct Tally {
     unsigned blackHomeMinors = 0;
 };
 
+ScanContext scanContext(const Board& brd, const Maps& maps) {
+    const uint64_t centreFiles = fileMask(3) | fileMask(4);
+    return ScanContext{brd, maps,
+                       brd.moveNumber >= ADVANCE_ALL_FILES_FROM_MOVE ? ~uint64_t(0) : centreFiles,
+                       brd.moveNumber < EARLY_QUEEN_BEFORE_MOVE};
+}
+
 WITH_POPCNT_BUILD Tally pieceScan(const Board& brd) {
     const Maps maps = buildMaps(brd);
-    const uint64_t centreFiles = fileMask(3) | fileMask(4);
-    const ScanContext ctx{
-        brd, maps, brd.moveNumber >= ADVANCE_ALL_FILES_FROM_MOVE ? ~uint64_t(0) : centreFiles,
-        brd.moveNumber < EARLY_QUEEN_BEFORE_MOVE};
+    const ScanContext ctx = scanContext(brd, maps);
 
     // Material and counts, whole numbers: any order gives the same sums.
     Tally t;
@@ -672,6 +634,26 @@ WITH_POPCNT_BUILD Tally pieceScan(const Board& brd) {
 float drawNoise() { return (2 * rndNext() - 1) * NOISE_CENTIPAWNS; }
 
 }  // namespace
+
+float positionalSum(const Board& brd) { return pieceScan(brd).val; }
+
+float positionalSumInScanOrder(const Board& brd) {
+    const Maps maps = buildMaps(brd);
+    const ScanContext ctx = scanContext(brd, maps);
+    OrderedSum sum{0};
+    for (uint64_t rest = maps.occupied; rest != 0; rest &= rest - 1) {
+        const int sq = std::countr_zero(rest);
+        pieceTerms(ctx, sq, sum);
+        // A king's shield term follows its own terms.
+        for (const SideType side : {WHITE, BLACK}) {
+            if (!((maps.pieces[side][KING] >> sq) & 1)) continue;
+            const float sign = side == WHITE ? 1.0f : -1.0f;
+            const int uncovered = uncoveredShieldFiles(maps, side, sq);
+            for (int i = 0; i < uncovered; ++i) sum.val -= sign * shieldPenalty(brd.moveNumber);
+        }
+    }
+    return sum.val;
+}
 
 float distance(int r1, int f1, int r2, int f2) {
     return float(std::sqrt(double((r1 - r2) * (r1 - r2) + (f1 - f2) * (f1 - f2))));

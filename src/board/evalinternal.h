@@ -2,6 +2,8 @@
 // include this.
 #pragma once
 
+#include "board/board.h"
+
 namespace board {
 
 // Straight-line distance between two squares, through double precision.
@@ -16,6 +18,13 @@ constexpr int distanceToBorder(int rank, int file) {
 static_assert(distanceToBorder(0, 5) == 0 && distanceToBorder(6, 7) == 0);
 static_assert(distanceToBorder(3, 3) == 3 && distanceToBorder(4, 4) == 3);
 static_assert(distanceToBorder(5, 2) == 2 && distanceToBorder(1, 3) == 1);
+
+// The positional terms of every piece (pawn structure, mobility, safety), as the evaluation adds
+// them: exact sums in halves wherever no addition can round.
+float positionalSum(const Board& brd);
+// The same terms added to a float one by one in scan order (a1, b1, ..., h8), each king's shield
+// right after its own terms: the plain twin the fast sum must equal bit for bit.
+float positionalSumInScanOrder(const Board& brd);
 
 // The next number of the evaluation's noise source, uniform in [0, 1); safe from any thread.
 float rndNext();

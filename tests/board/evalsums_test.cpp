@@ -1,0 +1,75 @@
+// The evaluation's fast positional sum against its plain twin (every term added to a float in scan
+// order), bit for bit, on the bench positions and the boards two plies around them.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/evalinternal.h"
+#include "board/evalsums.h"
+#include "board/fen.h"
+#include "board/movegenerator.h"
+#include "fixtures/epd.h"
+
+namespace {
+
+// The shield term's fraction follows the move number: each board is also tried early, around
+// the move where the term has faded to half, and late.
+constexpr uint16_t moveNumbers[] = {1, 12, 29, 30, 31, 44, 90};
+
+// How many of `b`'s variants give other bits in the two sums.
+int mismatches(const board::Board& b) {
+    int count = 0;
+    board::Board variant = b;
+    for (int i = -1; i < int(std::size(moveNumbers)); ++i) {
+        variant.moveNumber = i < 0 ? b.moveNumber : moveNumbers[i];
+        const float fast = board::positionalSum(variant);
+        const float plain = board::positionalSumInScanOrder(variant);
+        if (std::bit_cast<uint32_t>(fast) != std::bit_cast<uint32_t>(plain)) ++count;
+    }
+    return count;
+}
+
+TEST(EvalSums, FastSumEqualsScanOrderSumAroundBenchPositions) {
+    const std::vector<std::string> fens = fixtures::ReadEpdFens(KOVRA_TEST_DATA_DIR "/bench.epd");
+    ASSERT_FALSE(fens.empty());
+    // ~40 KB each: kept off the stack.
+    auto first = std::make_unique<board::BoardList>();
+    auto second = std::make_unique<board::BoardList>();
+    int boards = 0;
+    for (const std::string& fen : fens) {
+        SCOPED_TRACE(fen);
+        const board::FenResult read = board::FromFEN(fen);
+        ASSERT_TRUE(read.board.has_value());
+        const board::Board& root = *read.board;
+        int bad = mismatches(root);
+        board::GetValidMoves(root, *first);
+        for (const board::Board& one : *first) {
+            bad += mismatches(one);
+            board::GetValidMoves(one, *second);
+            for (const board::Board& two : *second) bad += mismatches(two);
+            boards += 1 + second->size();
+        }
+        EXPECT_EQ(bad, 0);
+    }
+    EXPECT_GT(boards, 10000);  // the neighbourhoods were walked
+}
+
+// The fast sum's premise: below exactBelow(x), adding halves to x is exact.
+TEST(EvalSums, ExactBelowBoundsExactHalves) {
+    for (const float x : {0.0f, 0.5f, 12.25f, -37.125f, 1.0e6f + 0.5f, 3.0e6f}) {
+        SCOPED_TRACE(x);
+        const float limit = board::exactBelow(x);
+        EXPECT_GT(limit, std::abs(x));
+        // A half added below the limit gives the exact value's bits.
+        const double exact = double(x) + 0.5;
+        EXPECT_LT(std::abs(exact), limit);
+        EXPECT_EQ(double(x + 0.5f), exact);
+    }
+}
+
+}  // namespace
