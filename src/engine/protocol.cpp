@@ -1,11 +1,14 @@
 // The UCI command loop: one line at a time, dispatched word by word.
 #include "engine/protocol.h"
 
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "board/decimal.h"
 #include "engine/id.h"
 #include "engine/output.h"
 #include "engine/platform.h"
@@ -19,8 +22,8 @@ namespace engine {
 namespace {
 
 constexpr std::string_view OPTION_LINE = "option name Dummy type spin default 4 min 1 max 64";
-constexpr long DUMMY_MIN = 1;
-constexpr long DUMMY_MAX = 64;
+constexpr int64_t DUMMY_MIN = 1;
+constexpr int64_t DUMMY_MAX = 64;
 
 using Words = std::span<const std::string>;
 
@@ -41,30 +44,12 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-// An optional sign and at least one digit, and nothing else; the value is
-// capped far above any range we test, so long digit strings cannot overflow.
-bool readDecimal(std::string_view text, long& value) {
-    bool negative = false;
-    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
-        negative = text[0] == '-';
-        text.remove_prefix(1);
-    }
-    if (text.empty()) return false;
-    long v = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        if (v < 1000000) v = v * 10 + (c - '0');
-    }
-    value = negative ? -v : v;
-    return true;
-}
-
 // The one option, "Dummy", is accepted within its range and changes nothing.
 void checkSetOption(Words words) {
-    long value = 0;
-    bool accepted = words.size() >= 5 && words[1] == "name" &&
-                    equalsIgnoringCase(words[2], "Dummy") && words[3] == "value" &&
-                    readDecimal(words[4], value) && value >= DUMMY_MIN && value <= DUMMY_MAX;
+    const std::optional<int64_t> value =
+        words.size() >= 5 ? board::readDecimal(words[4]) : std::nullopt;
+    const bool accepted = value && words[1] == "name" && equalsIgnoringCase(words[2], "Dummy") &&
+                          words[3] == "value" && *value >= DUMMY_MIN && *value <= DUMMY_MAX;
     if (!accepted && kovralog::enableDebugLog) kovralog::DebugLog("could not parse setoption line");
 }
 

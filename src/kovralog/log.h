@@ -5,8 +5,10 @@
 
 namespace kovralog {
 
-// Fixed when the program is built; the delivered build has it off, so DebugLog
-// costs one test of a constant.
+// Fixed by the log library the program is linked with (the delivered build has it off; test
+// builds link the same engine code to libraries with it on). Being defined in that library, it
+// is not a compile-time constant where it is read: `if (enableDebugLog)` costs a load and a test,
+// which is why callers put it before building any log text.
 extern const bool enableDebugLog;
 
 // Appends `str` and a line break to the log, as one whole entry, and syncs the
