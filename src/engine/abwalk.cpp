@@ -38,25 +38,6 @@ constexpr std::array<float, 9> kindBonus = {
 };
 static_assert(board::MOVETYPE_CHECK_WITH_PROMOTION_AND_CAPTURE == kindBonus.size() - 1);
 
-// Mate scores count plies from the root, but a position can be met again at
-// another depth. In the cache they count from the cached position itself, so a
-// transposition gets its true distance to mate instead of the one of the path
-// that stored it: otherwise the walk would report (and steer towards) mates that
-// are nearer than they are.
-constexpr float mateScoreThreshold = 999'999.0f;
-
-float mateFromRootToNode(float v, int64_t ply) {
-    if (v > mateScoreThreshold) return v + mateStepPerPly * static_cast<float>(ply);
-    if (v < -mateScoreThreshold) return v - mateStepPerPly * static_cast<float>(ply);
-    return v;
-}
-
-float mateFromNodeToRoot(float v, int64_t ply) {
-    if (v > mateScoreThreshold) return v - mateStepPerPly * static_cast<float>(ply);
-    if (v < -mateScoreThreshold) return v + mateStepPerPly * static_cast<float>(ply);
-    return v;
-}
-
 void handOver(ResultQueue* rch, uint16_t move, float eval, uint64_t cnt) {
     if (rch != nullptr) rch->Send(walkResult{move, eval, cnt});
 }
@@ -156,17 +137,14 @@ WalkCount abwalk(Search& search, const Board& brd, int64_t depth, int64_t baseDe
         return {1, 0.0f};
     }
 
-    // 4. Successors; none means checkmate or stalemate. A mate nearer the root lies
-    //    further from 0, so the winner prefers the shortest mate, the loser the longest.
+    // 4. Successors; none means checkmate or stalemate.
     BoardList& boards = search.SuccessorsAt(depth);
     board::GetValidMoves(brd, boards);
     if (boards.empty()) {
         const auto [kingRank, kingFile] = board::FindKing(brd, brd.toMove);
-        float value = 0.0f;
-        if (board::IsAttacked(brd, brd.toMove, kingRank, kingFile)) {
-            const float distance = mateStepPerPly * static_cast<float>(depth);
-            value = brd.toMove == board::WHITE ? distance - mateValue : mateValue - distance;
-        }
+        const float value = board::IsAttacked(brd, brd.toMove, kingRank, kingFile)
+                                ? MatedValue(brd.toMove, depth)
+                                : 0.0f;
         handOver(rch, board::NaMInt, value, 1);
         return {1, value};
     }
@@ -191,7 +169,7 @@ WalkCount abwalk(Search& search, const Board& brd, int64_t depth, int64_t baseDe
         uint64_t n = 0;
         const tCacheVal* cachedVal = search.tCache.Find(successor.hash);
         if (cachedVal != nullptr && cachedVal->subTreeDepth >= remaining) {
-            v = mateFromNodeToRoot(cachedVal->eval, depth + 1);
+            v = MateFromNodeToRoot(cachedVal->eval, depth + 1);
             ++search.tCacheHit;
         } else {
             ++search.tCacheMiss;
@@ -200,7 +178,7 @@ WalkCount abwalk(Search& search, const Board& brd, int64_t depth, int64_t baseDe
             n = r.cnt;
             v = r.value;
             if (storeValues) {
-                search.tCache.Put(successor.hash, tCacheVal{mateFromRootToNode(v, depth + 1),
+                search.tCache.Put(successor.hash, tCacheVal{MateFromRootToNode(v, depth + 1),
                                                             static_cast<int32_t>(remaining)});
             }
         }

@@ -5,13 +5,11 @@
 
 #include "board/board.h"
 #include "engine/handover.h"
+#include "engine/score.h"
 #include "engine/search.h"
 
 namespace engine {
 
-// A checkmate found n plies below the root is worth +-(mateValue - mateStepPerPly * n).
-inline constexpr float mateValue = 100'000'000.0f;
-inline constexpr float mateStepPerPly = 1'000'000.0f;
 // Lines ending in a capture, promotion or check run on this far beyond the nominal depth.
 inline constexpr int64_t extensionPlies = 4;
 // The deepest node whose best move is remembered, and the deepest parent whose

@@ -1,21 +1,15 @@
 // The UCI texts of a search: "info" and "bestmove" lines and the score they carry.
 #include "engine/infoline.h"
 
-#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 
 #include "board/movetext.h"
+#include "engine/score.h"
 
 namespace engine {
 
 namespace {
-
-// Values beyond this many centipawns can only be mate scores.
-constexpr float maxCentipawns = 999'999.0f;
-// A mate score is +-(100,000,000 - 1,000,000 * plies): 100 "millions" at the root.
-constexpr float mateUnit = 1'000'000.0f;
-constexpr double mateUnitsAtRoot = 100.0;
 
 // The score as the side to move sees it. A plain change of sign, so a zero with
 // Black to move prints as "-0", as GUIs have always been shown it.
@@ -36,18 +30,6 @@ std::string Format(const char* fmt, ...) {
     if (size > 0) std::vsnprintf(text.data(), text.size() + 1, fmt, again);
     va_end(again);
     return text;
-}
-
-bool IsMateScore(float eval) { return !(eval >= -maxCentipawns && eval <= maxCentipawns); }
-
-int MateInMoves(float eval, board::SideType toMove) {
-    const float units = eval / mateUnit;
-    const float mateInPlies = static_cast<float>(mateUnitsAtRoot - std::fabs(double(units)));
-    int mateInMoves = static_cast<int>((double(mateInPlies) + 1.0) * 0.5);
-    const bool sideToMoveIsMated =
-        (toMove == board::WHITE && eval < 0.0f) || (toMove == board::BLACK && eval > 0.0f);
-    if (sideToMoveIsMated) mateInMoves = -mateInMoves;
-    return mateInMoves;
 }
 
 std::string IterationLine(int64_t baseDepth, int64_t extendedDepth, float eval,

@@ -15,13 +15,6 @@ namespace engine {
 // printf-style text, for output lines and debug-log entries.
 std::string Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
-// Whether a value (White's point of view) is a checkmate score rather than centipawns.
-bool IsMateScore(float eval);
-
-// Moves to mate for a mate score: positive when the side to move gives the mate,
-// negative when it gets mated, 0 for a side that is mated already.
-int MateInMoves(float eval, board::SideType toMove);
-
 // The line after a completed iteration of depths `baseDepth`-`extendedDepth`.
 std::string IterationLine(int64_t baseDepth, int64_t extendedDepth, float eval,
                           board::SideType toMove, uint64_t nodeCount, double duration,

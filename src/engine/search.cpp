@@ -18,6 +18,7 @@
 #include "engine/book.h"
 #include "engine/infoline.h"
 #include "engine/quickanswer.h"
+#include "engine/score.h"
 #include "engine/timecontrol.h"
 #include "kovralog/log.h"
 

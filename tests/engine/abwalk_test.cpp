@@ -12,6 +12,7 @@
 #include "board/movetext.h"
 #include "engine/abwalk.h"
 #include "engine/infoline.h"
+#include "engine/score.h"
 #include "engine/search.h"
 #include "searchsupport.h"
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/infoline.h"
+#include "engine/score.h"
 
 namespace {
 
