@@ -27,8 +27,9 @@ expected=$(awk -v p="$positions" -v d="$depth" '!/^#/ && $1 == p && $2 == d { pr
     { echo "bench/signature.txt keeps no signature for $positions at depth $depth"; exit 1; }
 
 started=$(date +%s)
-output=$(${emulator[@]+"${emulator[@]}"} "$bench" "$depth" "$epd")
-actual=$(sed -n 's/^signature \([0-9]*\)$/\1/p' <<< "$output" | tr -d '\r')
+# A Windows build writes its lines in text mode, ending in "\r\n".
+output=$(${emulator[@]+"${emulator[@]}"} "$bench" "$depth" "$epd" | tr -d '\r')
+actual=$(sed -n 's/^signature \([0-9]*\)$/\1/p' <<< "$output")
 grep '^total' <<< "$output"
 if [ "$actual" != "$expected" ]; then
     echo "signature of $positions at depth $depth is ${actual:-missing}, expected $expected:" \

@@ -11,6 +11,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "board/cpufeatures.h"
 #include "board/directions.h"
 
 namespace board::bitboards {
@@ -35,19 +36,6 @@ constexpr int popCount(uint64_t x) {
 #endif
 }
 static_assert(popCount(0) == 0 && popCount(~uint64_t(0)) == 64 && popCount(0x8001) == 2);
-
-// Marks a function that counts bits in its inner loops. Where GCC can build a function twice and
-// pick one when the program loads (x86-64 ELF: Linux), it gets a second build for processors with
-// the popcount instruction (every x86-64 processor since about 2008); `flatten` pulls the helpers
-// it calls into it, so that they are built for the instruction too. Both builds compute the same
-// integers from the same source, so results do not depend on which one runs. Not under
-// ThreadSanitizer: the choice is made while the program is loaded, before its run-time is up.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__ELF__) && \
-    !defined(__POPCNT__) && !defined(__SANITIZE_THREAD__)
-#define WITH_POPCNT_BUILD __attribute__((target_clones("popcnt", "default"), flatten))
-#else
-#define WITH_POPCNT_BUILD
-#endif
 
 // The squares holding White's and Black's pieces. Letters are at most 'r' (0x72):
 // a byte is a piece when it is not 0, and Black's when it is 0x60 or above.

@@ -503,7 +503,7 @@ ScanContext scanContext(const Board& brd, const Maps& maps) {
                        brd.moveNumber < EARLY_QUEEN_BEFORE_MOVE};
 }
 
-WITH_POPCNT_BUILD Tally pieceScan(const Board& brd) {
+WITH_POPCNT_BUILD(Tally, pieceScan, (const Board& brd), (brd)) {
     const Maps maps = buildMaps(brd);
     const ScanContext ctx = scanContext(brd, maps);
 

@@ -154,7 +154,7 @@ void GetValidMoves(const Board& brd, BoardList& out) {
     walkLegalMoves(brd, builder);
 }
 
-WITH_POPCNT_BUILD int countValidMoves(const Board& brd) {
+WITH_POPCNT_BUILD(int, countValidMoves, (const Board& brd), (brd)) {
     // The walk's legality sets, counted a piece at a time: the same moves as the
     // walk hands over, without visiting them one by one.
     using namespace movegen;
