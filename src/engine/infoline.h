@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "board/board.h"
-#include "engine/search.h"
+#include "engine/searchtypes.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "board/board.h"
-#include "engine/search.h"
+#include "engine/searchtypes.h"
 
 namespace engine {
 

@@ -3,7 +3,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -11,52 +10,10 @@
 #include "board/movegenerator.h"
 #include "cachebound/cachebound.h"
 #include "engine/hashmap.h"
+#include "engine/searchtypes.h"
 #include "engine/stopsignal.h"
 
 namespace engine {
-
-// What a search is asked for. Clock values in milliseconds, as a "go" line gives them.
-struct Limits {
-    float wtime = 60000;
-    float btime = 60000;
-    float winc = 0;
-    float binc = 0;
-    float movetime = 0;  // a fixed time for this move; 0 for none
-    // No clock, no book and no single-move shortcut: deepen until "stop" (or one of the two
-    // rules below).
-    bool infinite = false;
-    bool stopAtAnyMate = false;  // the checkmate puzzle: any mate score ends the search
-    int64_t maxDepth = 0;        // for tools: the last base depth to search; 0 for none
-};
-
-// What the search reports after an iteration. A move played without a search (book,
-// single legal move, no iteration completed) is reported as depth 1 with one node,
-// valued by the static evaluation of the board it makes.
-struct Iteration {
-    int64_t baseDepth;
-    int64_t extendedDepth;
-    float eval;  // White's point of view
-    uint64_t nodes;
-    float duration;  // seconds
-    uint16_t bestMove;
-};
-
-// How a search talks back. Called on the search's own thread, never per node.
-struct Listener {
-    // After every iteration: the one just completed, or the last completed one again
-    // when an iteration was abandoned.
-    std::function<void(const Iteration&)> onIteration;
-    // Exactly once per search, last: the move to play (NaMInt when there is none).
-    std::function<void(uint16_t move)> onBestMove;
-
-    // The search calls these: a listener may leave either one unset.
-    void Report(const Iteration& iteration) const {
-        if (onIteration) onIteration(iteration);
-    }
-    void Answer(uint16_t move) const {
-        if (onBestMove) onBestMove(move);
-    }
-};
 
 // A transposition-cache entry: the value a walk of the position returned, and how
 // many plies below its parent that value was computed for. Depths of a search stay
