@@ -231,8 +231,7 @@ void Search::Run(const Board& brd, const Limits& limits, const Listener& listene
 
     // 3. The budget, then the deepening.
     const Clock::time_point searchStart = Clock::now();
-    const float maxMoveTimeMS = MaxMoveTimeMS(brd.toMove, limits.wtime, limits.btime, limits.winc,
-                                              limits.binc, limits.movetime);
+    const float maxMoveTimeMS = MaxMoveTimeMS(brd.toMove, limits);
     if (kovralog::enableDebugLog) {
         kovralog::DebugLog(Format("go: max move time = %.0f ms", double(maxMoveTimeMS)));
     }

@@ -47,15 +47,15 @@ float clampBudget(float budget) {
 
 }  // namespace
 
-float MaxMoveTimeMS(board::SideType toMove, float wtime, float btime, float winc, float binc,
-                    float movetime) {
+float MaxMoveTimeMS(board::SideType toMove, const Limits& limits) {
+    const float movetime = limits.movetime;
     if (movetime != 0.0f) {
         // The GUI's explicit request: the clock does not cap it.
         return clampBudget(movetime -
                            std::min(moveTimeMarginShare * movetime, moveTimeMarginMaxMS));
     }
-    const float clock = toMove == board::WHITE ? wtime : btime;
-    const float increment = toMove == board::WHITE ? winc : binc;
+    const float clock = toMove == board::WHITE ? limits.wtime : limits.btime;
+    const float increment = toMove == board::WHITE ? limits.winc : limits.binc;
     const float budget = clampBudget((clock + movesToGo * increment - clockReserveMS) / movesToGo);
     if (clock >= clockReserveMS && budget + answerOverheadMS <= clockShareMax * clock)
         return budget;

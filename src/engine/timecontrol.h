@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "board/board.h"
+#include "engine/searchtypes.h"
 
 namespace engine {
 
@@ -12,8 +13,7 @@ namespace engine {
 // that budget would overdraw the clock (under 5 s left, or an increment larger than the clock
 // can lend before it arrives) it is capped, below the clamp's floor if need be and down to
 // 1 ms, by what the clock affords; a fixed move time is not.
-float MaxMoveTimeMS(board::SideType toMove, float wtime, float btime, float winc, float binc,
-                    float movetime);
+float MaxMoveTimeMS(board::SideType toMove, const Limits& limits);
 
 // A lower bound, in seconds, for the duration of the iteration after the last one
 // in `durations` (seconds, oldest first), from the growth of earlier iterations

@@ -19,6 +19,16 @@ struct BudgetCase {
     float expected;
 };
 
+engine::Limits limitsOf(const BudgetCase& c) {
+    engine::Limits limits;
+    limits.wtime = c.wtime;
+    limits.btime = c.btime;
+    limits.winc = c.winc;
+    limits.binc = c.binc;
+    limits.movetime = c.movetime;
+    return limits;
+}
+
 TEST(TimeBudget, FollowsTheClocksAndTheClamp) {
     const float inf = std::numeric_limits<float>::infinity();
     const BudgetCase cases[] = {
@@ -35,8 +45,7 @@ TEST(TimeBudget, FollowsTheClocksAndTheClamp) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(engine::MaxMoveTimeMS(c.toMove, c.wtime, c.btime, c.winc, c.binc, c.movetime),
-                  c.expected);
+        EXPECT_EQ(engine::MaxMoveTimeMS(c.toMove, limitsOf(c)), c.expected);
     }
 }
 
@@ -74,8 +83,7 @@ TEST(TimeBudget, NeverSpendsMoreThanAShortClockAffords) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(engine::MaxMoveTimeMS(c.toMove, c.wtime, c.btime, c.winc, c.binc, c.movetime),
-                  c.expected);
+        EXPECT_EQ(engine::MaxMoveTimeMS(c.toMove, limitsOf(c)), c.expected);
     }
 }
 

@@ -195,9 +195,12 @@ GameResult playGame(Session& kovra, Stockfish& opponent, Stockfish& referee,
         const double used = MsSince(start);
         if (ours) {
             // The budget as the engine works it out from the same "go" line.
-            const double budget = engine::MaxMoveTimeMS(
-                white ? board::WHITE : board::BLACK, float(clock[0]), float(clock[1]),
-                float(tc.incrementMs), float(tc.incrementMs), 0.0f);
+            engine::Limits limits;
+            limits.wtime = float(clock[0]);
+            limits.btime = float(clock[1]);
+            limits.winc = limits.binc = float(tc.incrementMs);
+            const double budget =
+                engine::MaxMoveTimeMS(white ? board::WHITE : board::BLACK, limits);
             game.ours.push_back({int(game.moves.size()) + 1, used, budget});
         }
         myClock -= used;
