@@ -308,9 +308,11 @@ describe("the page's features", () => {
                 if (!["board", "clock-top", "clock-bottom", "moves"].includes(id)) assert.ok(box.height >= 44, `${id} is ${box.height} px tall`)
             }
             assert.ok(boxes.board.width >= Math.min(width, height) - 60, `board ${boxes.board.width} px`)
-            // A move by two taps.
+            // A move by two taps. The square is looked up afresh for each tap: the board may have
+            // drawn itself anew since the page settled, and a handle to an old square has no box.
             for (const square of ["g1", "f3"]) {
-                const box = await (await page.$(`#board rect[data-square="${square}"]`)).boundingBox()
+                const box = await page.evaluate((name) =>
+                    document.querySelector(`#board rect[data-square="${name}"]`).getBoundingClientRect().toJSON(), square)
                 await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2)
             }
             await page.waitForFunction(() => window.kovraPage.state.game.history()[0] === "Nf3", {timeout: 5000})

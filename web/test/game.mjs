@@ -65,8 +65,9 @@ export function checkTranscript(transcript) {
 }
 
 export async function clickSquare(page, square) {
-    const rect = await page.$(`#board rect[data-square="${square}"]`)
-    const box = await rect.boundingBox()
+    // Looked up and measured in one step: the board may draw itself anew between two steps.
+    const box = await page.evaluate((name) =>
+        document.querySelector(`#board rect[data-square="${name}"]`).getBoundingClientRect().toJSON(), square)
     await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2)
 }
 
