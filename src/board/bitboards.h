@@ -1,15 +1,10 @@
-// Square sets as 64-bit words (bit n is square n): the grid's sides as sets, and the ray, jump
-// and pawn tables that attacks, pins and move counts are computed from.
+// Square sets as 64-bit words (bit n is square n): the ray, jump and pawn tables that attacks,
+// pins and move counts are computed from.
 #pragma once
 
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <cstring>
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#endif
 
 #include "board/cpufeatures.h"
 #include "board/directions.h"
@@ -36,94 +31,6 @@ constexpr int popCount(uint64_t x) {
 #endif
 }
 static_assert(popCount(0) == 0 && popCount(~uint64_t(0)) == 64 && popCount(0x8001) == 2);
-
-// The squares holding White's and Black's pieces. Letters are at most 'r' (0x72):
-// a byte is a piece when it is not 0, and Black's when it is 0x60 or above.
-struct Sides {
-    uint64_t white = 0, black = 0;
-};
-inline Sides sides(const uint8_t* g) {
-    Sides s;
-#if defined(__SSE2__) || defined(_M_X64)
-    const __m128i zero = _mm_setzero_si128(), lowerCase = _mm_set1_epi8(0x5f);
-    for (int i = 0; i < 4; ++i) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + 16 * i));
-        const uint64_t empty = uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(x, zero)));
-        const uint64_t black = uint32_t(_mm_movemask_epi8(_mm_cmpgt_epi8(x, lowerCase)));
-        s.white |= (~empty & ~black & 0xffff) << (16 * i);
-        s.black |= black << (16 * i);
-    }
-#else
-    for (int sq = 0; sq < 64; ++sq) {
-        if (g[sq] >= 0x60)
-            s.black |= bit(sq);
-        else if (g[sq])
-            s.white |= bit(sq);
-    }
-#endif
-    return s;
-}
-
-#if defined(__SSE2__) || defined(_M_X64)
-// The grid's 64 bytes as four loads of sixteen squares, compared all at once.
-struct GridQuarters {
-    __m128i q[4];
-    explicit GridQuarters(const uint8_t* g) {
-        for (int i = 0; i < 4; ++i)
-            q[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + 16 * i));
-    }
-    // The squares whose byte is `value`.
-    uint64_t holding(uint8_t value) const {
-        const __m128i wanted = _mm_set1_epi8(char(value));
-        uint64_t set = 0;
-        for (int i = 0; i < 4; ++i)
-            set |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(q[i], wanted)))) << (16 * i);
-        return set;
-    }
-};
-#endif
-
-// The squares holding each kind of one side's pieces.
-struct KindSets {
-    uint64_t pawn = 0, knight = 0, bishop = 0, rook = 0, queen = 0, king = 0;
-};
-inline KindSets kindSets(const uint8_t* g, bool black) {
-    KindSets k;
-    const uint8_t caseBit = black ? 0x20 : 0;
-#if defined(__SSE2__) || defined(_M_X64)
-    const GridQuarters grid(g);
-    const auto holding = [&](char letter) { return grid.holding(uint8_t(letter | caseBit)); };
-    k = KindSets{holding('P'), holding('N'), holding('B'),
-                 holding('R'), holding('Q'), holding('K')};
-#else
-    for (int sq = 0; sq < 64; ++sq) {
-        const uint64_t b = bit(sq);
-        switch (g[sq] ^ caseBit) {
-            case 'P':
-                k.pawn |= b;
-                break;
-            case 'N':
-                k.knight |= b;
-                break;
-            case 'B':
-                k.bishop |= b;
-                break;
-            case 'R':
-                k.rook |= b;
-                break;
-            case 'Q':
-                k.queen |= b;
-                break;
-            case 'K':
-                k.king |= b;
-                break;
-            default:
-                break;
-        }
-    }
-#endif
-    return k;
-}
 
 // The squares the knights on `knights` reach: one or two files aside, then two or one ranks up
 // or down, with no wrap around the board's edges.

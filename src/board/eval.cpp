@@ -11,16 +11,14 @@
 #include <type_traits>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "board/attackqueries.h"
 #include "board/bitboards.h"
 #include "board/directions.h"
 #include "board/evalinternal.h"
 #include "board/evalsums.h"
 #include "board/hashkeys.h"
+#include "board/pieces.h"
+#include "board/piecesets.h"
 
 namespace board {
 
@@ -120,19 +118,6 @@ constexpr std::array<std::array<int, 64>, 2> pawnAdvanceBySquare = [] {
     return h;
 }();
 
-// Piece kinds by grid byte, for the piece sets; both colours share an index, the colour is apart.
-enum Kind { PAWN, KNIGHT, BISHOP, ROOK, QUEEN, KING, NONE };
-constexpr std::array<uint8_t, 256> kindOf = [] {
-    std::array<uint8_t, 256> k{};
-    for (auto& v : k) v = NONE;
-    const char letters[] = "PNBRQK";
-    for (int i = 0; i < 6; ++i) {
-        k[uint8_t(letters[i])] = uint8_t(i);
-        k[uint8_t(letters[i] + 32)] = uint8_t(i);
-    }
-    return k;
-}();
-
 // A side's pawns that earn or pay each pawn term; a pawn protected from both sides is in both
 // protected sets.
 struct PawnSets {
@@ -141,45 +126,31 @@ struct PawnSets {
 
 // The whole board as sets of squares, and the squares each colour's pieces cover.
 struct Maps {
-    uint64_t occupied = 0;
-    uint64_t pieces[2][NONE + 1] = {};
+    PieceSets sets;
+    uint64_t occupied;
     uint64_t covered[2] = {};
     PawnSets pawns[2];
     uint64_t attacks[64];  // by square, for the bishops and rooks only: no initial values
 };
 
-#if !defined(__SSE2__)
-// The high bit of byte f is set when file f of the rank holds a piece; the lowest set bit is the
-// lowest file, so walking the bits keeps the file order.
-uint64_t occupiedFiles(const std::array<uint8_t, 8>& row) {
-    static_assert(std::endian::native == std::endian::little);
-    constexpr uint64_t low7 = 0x7f7f7f7f7f7f7f7fULL;
-    // One 8-byte load; memcpy rather than std::bit_cast, which the browser build's C++
-    // library lacks.
-    uint64_t bytes;
-    std::memcpy(&bytes, row.data(), sizeof bytes);
-    return (((bytes & low7) + low7) | bytes) & ~low7;
-}
-#endif
-
 // The squares `side` covers; the bishops' and rooks' own lines are kept for their mobility.
 void cover(Maps& m, SideType side) {
     using namespace bitboards;
-    const auto& own = m.pieces[side];
+    const PieceSets& sets = m.sets;
     const uint64_t occupied = m.occupied;
-    uint64_t covered = pawnReach(own[PAWN], side) | knightReach(own[KNIGHT]);
-    if (own[KING] != 0) covered |= jumpMasks.king[std::countr_zero(own[KING])];
-    for (uint64_t b = own[BISHOP]; b != 0; b &= b - 1) {
+    uint64_t covered = pawnReach(sets.of(side, PAWN), side) | knightReach(sets.of(side, KNIGHT));
+    if (sets.of(side, KING) != 0) covered |= jumpMasks.king[std::countr_zero(sets.of(side, KING))];
+    for (uint64_t b = sets.of(side, BISHOP); b != 0; b &= b - 1) {
         const int sq = std::countr_zero(b);
         m.attacks[sq] = diagonalAttacks(sq, occupied);
         covered |= m.attacks[sq];
     }
-    for (uint64_t r = own[ROOK]; r != 0; r &= r - 1) {
+    for (uint64_t r = sets.of(side, ROOK); r != 0; r &= r - 1) {
         const int sq = std::countr_zero(r);
         m.attacks[sq] = straightAttacks(sq, occupied);
         covered |= m.attacks[sq];
     }
-    for (uint64_t q = own[QUEEN]; q != 0; q &= q - 1) {
+    for (uint64_t q = sets.of(side, QUEEN); q != 0; q &= q - 1) {
         const int sq = std::countr_zero(q);
         covered |= diagonalAttacks(sq, occupied) | straightAttacks(sq, occupied);
     }
@@ -214,35 +185,12 @@ PawnSets pawnSets(uint64_t pawns) {
 
 Maps buildMaps(const Board& brd) {
     Maps m;
-#if defined(__SSE2__)
-    // Sixteen squares per compare: no branch on where the pieces stand.
-    const uint8_t* g = reinterpret_cast<const uint8_t*>(brd.grid.data());
-    bitboards::GridQuarters grid(g);
-    const uint64_t black = bitboards::sides(g).black;
-    m.occupied = ~grid.holding(0);
-    // Each kind once, on the lower-case letters: the case bit tells the colours apart.
-    for (__m128i& q : grid.q) q = _mm_or_si128(q, _mm_set1_epi8(0x20));
-    const char letters[] = "pnbrqk";
-    for (int kind = PAWN; kind <= KING; ++kind) {
-        const uint64_t set = grid.holding(uint8_t(letters[kind]));
-        m.pieces[WHITE][kind] = set & ~black;
-        m.pieces[BLACK][kind] = set & black;
-    }
-#else
-    const auto& g = brd.grid;
-    for (int rank = 0; rank < 8; ++rank) {
-        for (uint64_t occupied = occupiedFiles(g[rank]); occupied != 0; occupied &= occupied - 1) {
-            const int sq = rank * 8 + (std::countr_zero(occupied) >> 3);
-            const uint8_t piece = g[rank][sq & 7];
-            m.pieces[piece >= 'a'][kindOf[piece]] |= bitboards::bit(sq);
-            m.occupied |= bitboards::bit(sq);
-        }
-    }
-#endif
+    m.sets = pieceSets(brd);
+    m.occupied = m.sets.occupied();
     cover(m, WHITE);
     cover(m, BLACK);
-    m.pawns[WHITE] = pawnSets<WHITE>(m.pieces[WHITE][PAWN]);
-    m.pawns[BLACK] = pawnSets<BLACK>(m.pieces[BLACK][PAWN]);
+    m.pawns[WHITE] = pawnSets<WHITE>(m.sets.of(WHITE, PAWN));
+    m.pawns[BLACK] = pawnSets<BLACK>(m.sets.of(BLACK, PAWN));
     return m;
 }
 
@@ -311,7 +259,7 @@ inline void rookTerms(const ScanContext& ctx, int sq, Sum& s) {
     // The rook's lines end on the first piece in each direction, which connects when it is a rook
     // of the same colour.
     const uint64_t lines = ctx.maps.attacks[sq], empty = ~ctx.maps.occupied;
-    const uint64_t ownRooks = ctx.maps.pieces[side][ROOK];
+    const uint64_t ownRooks = ctx.maps.sets.of(side, ROOK);
     bool connected = false;
     if constexpr (std::is_same_v<Sum, OrderedSum>) {
         // Up the file, down, right along the rank, left: the empty squares seen, then the piece
@@ -360,17 +308,17 @@ inline void kingTerms(const ScanContext& ctx, int /*sq*/, Sum& s) {
 // while it is exact, and a span is the same whatever the order.
 template <SideType side, class Sum>
 void sideTerms(const ScanContext& ctx, uint64_t mask, Sum& s) {
-    const auto& own = ctx.maps.pieces[side];
-    pawnSetTerms<side>(ctx, own[PAWN] & mask, s);
-    for (uint64_t x = own[KNIGHT] & mask; x != 0; x &= x - 1)
+    const PieceSets& sets = ctx.maps.sets;
+    pawnSetTerms<side>(ctx, sets.of(side, PAWN) & mask, s);
+    for (uint64_t x = sets.of(side, KNIGHT) & mask; x != 0; x &= x - 1)
         knightTerms<side>(ctx, std::countr_zero(x), s);
-    for (uint64_t x = own[BISHOP] & mask; x != 0; x &= x - 1)
+    for (uint64_t x = sets.of(side, BISHOP) & mask; x != 0; x &= x - 1)
         bishopTerms<side>(ctx, std::countr_zero(x), s);
-    for (uint64_t x = own[ROOK] & mask; x != 0; x &= x - 1)
+    for (uint64_t x = sets.of(side, ROOK) & mask; x != 0; x &= x - 1)
         rookTerms<side>(ctx, std::countr_zero(x), s);
-    for (uint64_t x = own[QUEEN] & mask; x != 0; x &= x - 1)
+    for (uint64_t x = sets.of(side, QUEEN) & mask; x != 0; x &= x - 1)
         queenTerms<side>(ctx, std::countr_zero(x), s);
-    if (own[KING] & mask) kingTerms<side>(ctx, 0, s);
+    if (sets.of(side, KING) & mask) kingTerms<side>(ctx, 0, s);
 }
 
 // Each piece's terms taken together, by square, kind by kind.
@@ -402,13 +350,13 @@ void recordPawns(const ScanContext& ctx, uint64_t set, TermSpan* records) {
 
 template <SideType side>
 void recordSide(const ScanContext& ctx, TermSpan* records) {
-    const auto& own = ctx.maps.pieces[side];
-    recordPawns<side>(ctx, own[PAWN], records);
-    recordKind<side, knightTerms<side, TermSpan>>(ctx, own[KNIGHT], records);
-    recordKind<side, bishopTerms<side, TermSpan>>(ctx, own[BISHOP], records);
-    recordKind<side, rookTerms<side, TermSpan>>(ctx, own[ROOK], records);
-    recordKind<side, queenTerms<side, TermSpan>>(ctx, own[QUEEN], records);
-    recordKind<side, kingTerms<side, TermSpan>>(ctx, own[KING], records);
+    const PieceSets& sets = ctx.maps.sets;
+    recordPawns<side>(ctx, sets.of(side, PAWN), records);
+    recordKind<side, knightTerms<side, TermSpan>>(ctx, sets.of(side, KNIGHT), records);
+    recordKind<side, bishopTerms<side, TermSpan>>(ctx, sets.of(side, BISHOP), records);
+    recordKind<side, rookTerms<side, TermSpan>>(ctx, sets.of(side, ROOK), records);
+    recordKind<side, queenTerms<side, TermSpan>>(ctx, sets.of(side, QUEEN), records);
+    recordKind<side, kingTerms<side, TermSpan>>(ctx, sets.of(side, KING), records);
 }
 
 // The terms of the piece on `sq`, one piece at a time in scan order.
@@ -474,7 +422,7 @@ int uncoveredShieldFiles(const Maps& maps, SideType side, int sq) {
     const int rank = sq >> 3, file = sq & 7;
     const int homeRank = side == WHITE ? 0 : 7;
     if (std::abs(rank - homeRank) > 1 || file == 3 || file == 4) return 0;
-    const uint64_t pawns = maps.pieces[side][PAWN];
+    const uint64_t pawns = maps.sets.of(side, PAWN);
     const int first = side == WHITE ? 1 : 5;  // the shield ranks: 1 and 2, or 5 and 6
     const unsigned coveredFiles =
         unsigned((pawns >> (first * 8)) | (pawns >> (first * 8 + 8))) & 0xff;
@@ -511,33 +459,32 @@ WITH_POPCNT_BUILD(Tally, pieceScan, (const Board& brd), (brd)) {
     Tally t;
     int material[2] = {0, 0};
     for (SideType side : {WHITE, BLACK}) {
-        const auto& own = maps.pieces[side];
-        for (uint64_t k = own[KNIGHT]; k != 0; k &= k - 1) {
+        const PieceSets& sets = maps.sets;
+        for (uint64_t k = sets.of(side, KNIGHT); k != 0; k &= k - 1) {
             const int sq = std::countr_zero(k);
             material[side] += int(knightEvalLUT[sq >> 3][sq & 7]);
         }
-        material[side] += bitboards::popCount(own[PAWN]) * int(PAWN_VALUE) +
-                          bitboards::popCount(own[BISHOP]) * int(BISHOP_VALUE) +
-                          bitboards::popCount(own[ROOK]) * int(ROOK_VALUE) +
-                          bitboards::popCount(own[QUEEN]) * int(QUEEN_VALUE);
+        material[side] += bitboards::popCount(sets.of(side, PAWN)) * int(PAWN_VALUE) +
+                          bitboards::popCount(sets.of(side, BISHOP)) * int(BISHOP_VALUE) +
+                          bitboards::popCount(sets.of(side, ROOK)) * int(ROOK_VALUE) +
+                          bitboards::popCount(sets.of(side, QUEEN)) * int(QUEEN_VALUE);
     }
     t.wmatval = float(material[WHITE]);
     t.bmatval = float(-material[BLACK]);
     const auto count = [&](SideType side) {
-        const auto& own = maps.pieces[side];
-        return bitboards::popCount(own[PAWN] | own[KNIGHT] | own[BISHOP] | own[ROOK] | own[QUEEN]);
+        return bitboards::popCount(maps.sets.side[side] & ~maps.sets.kind[KING]);
     };
     t.whiteCount = count(WHITE);
     t.blackCount = count(BLACK);
-    t.whiteBishopCount = bitboards::popCount(maps.pieces[WHITE][BISHOP]);
-    t.blackBishopCount = bitboards::popCount(maps.pieces[BLACK][BISHOP]);
-    t.whiteHomeMinors = unsigned(maps.pieces[WHITE][KNIGHT] | maps.pieces[WHITE][BISHOP]) & 0xff;
-    t.blackHomeMinors = unsigned((maps.pieces[BLACK][KNIGHT] | maps.pieces[BLACK][BISHOP]) >> 56);
+    t.whiteBishopCount = bitboards::popCount(maps.sets.of(WHITE, BISHOP));
+    t.blackBishopCount = bitboards::popCount(maps.sets.of(BLACK, BISHOP));
+    t.whiteHomeMinors = unsigned(maps.sets.of(WHITE, KNIGHT) | maps.sets.of(WHITE, BISHOP)) & 0xff;
+    t.blackHomeMinors = unsigned((maps.sets.of(BLACK, KNIGHT) | maps.sets.of(BLACK, BISHOP)) >> 56);
 
     // The positional terms in scan order: rank by rank, file by file. They are whole or half
     // until a king's shield term makes the sum fractional; without one, any order gives the sum.
-    const int kings[2] = {std::countr_zero(maps.pieces[WHITE][KING]),
-                          std::countr_zero(maps.pieces[BLACK][KING])};
+    const int kings[2] = {std::countr_zero(maps.sets.of(WHITE, KING)),
+                          std::countr_zero(maps.sets.of(BLACK, KING))};
     int uncovered[2];
     for (const SideType side : {WHITE, BLACK})
         uncovered[side] = kings[side] < 64 ? uncoveredShieldFiles(maps, side, kings[side]) : 0;
@@ -646,7 +593,7 @@ float positionalSumInScanOrder(const Board& brd) {
         pieceTerms(ctx, sq, sum);
         // A king's shield term follows its own terms.
         for (const SideType side : {WHITE, BLACK}) {
-            if (!((maps.pieces[side][KING] >> sq) & 1)) continue;
+            if (!((maps.sets.of(side, KING) >> sq) & 1)) continue;
             const float sign = side == WHITE ? 1.0f : -1.0f;
             const int uncovered = uncoveredShieldFiles(maps, side, sq);
             for (int i = 0; i < uncovered; ++i) sum.val -= sign * shieldPenalty(brd.moveNumber);

@@ -12,6 +12,8 @@
 #include "board/board.h"
 #include "board/directions.h"
 #include "board/movecode.h"
+#include "board/pieces.h"
+#include "board/piecesets.h"
 #include "kovralog/log.h"
 
 namespace board {
@@ -46,24 +48,24 @@ struct KingSafety {
     uint64_t foeKing = 0;  // no piece may take it
 };
 
-inline KingSafety kingSafety(const uint8_t* g, SideType side, int kingSq, uint64_t own,
-                             uint64_t enemy) {
-    const int enemySide = side == WHITE ? BLACK : WHITE;
-    const uint64_t kingBit = bit(kingSq);
-    const uint64_t occupied = own | enemy;
+inline KingSafety kingSafety(const PieceSets& s, SideType side, int kingSq) {
+    const SideType enemySide = opposite(side);
+    const uint64_t own = s.side[side], occupied = s.occupied();
     // Sliders see through the king, so the squares behind it count as attacked.
-    const uint64_t seen = occupied & ~kingBit;
-    const KindSets foe = kindSets(g, enemySide == BLACK);
+    const uint64_t seen = occupied & ~bit(kingSq);
+    const uint64_t foePawns = s.of(enemySide, PAWN), foeKnights = s.of(enemySide, KNIGHT);
     KingSafety ks;
-    ks.foeKing = foe.king;
-    ks.attacked = pawnReach(foe.pawn, enemySide) | knightReach(foe.knight);
-    if (foe.king) ks.attacked |= jumpMasks.king[std::countr_zero(foe.king)];
+    ks.foeKing = s.of(enemySide, KING);
+    ks.attacked = pawnReach(foePawns, enemySide) | knightReach(foeKnights);
+    if (ks.foeKing) ks.attacked |= jumpMasks.king[std::countr_zero(ks.foeKing)];
     // Pawns and knights check from the squares a pawn or knight of ours on the king's square
     // would attack.
     uint64_t checkLines =
-        (jumpMasks.pawn[side][kingSq] & foe.pawn) | (jumpMasks.knight[kingSq] & foe.knight);
+        (jumpMasks.pawn[side][kingSq] & foePawns) | (jumpMasks.knight[kingSq] & foeKnights);
     ks.checkers = popCount(checkLines);
-    const uint64_t diagonal = foe.bishop | foe.queen, straight = foe.rook | foe.queen;
+    const uint64_t foeQueens = s.kind[QUEEN];
+    const uint64_t diagonal = s.side[enemySide] & (s.kind[BISHOP] | foeQueens);
+    const uint64_t straight = s.side[enemySide] & (s.kind[ROOK] | foeQueens);
     for (uint64_t sliders = diagonal | straight; sliders; sliders &= sliders - 1) {
         const int sq = std::countr_zero(sliders);
         const bool diagonalMover = (diagonal >> sq) & 1, straightMover = (straight >> sq) & 1;
@@ -99,17 +101,15 @@ struct MoverView {
 };
 
 inline MoverView moverView(const Board& brd) {
-    const uint8_t* g = flatGrid(brd);
+    const PieceSets s = pieceSets(brd);
     MoverView v;
     v.side = brd.toMove;
-    const bool white = v.side == WHITE;
-    v.kingSq = findLetter(g, white ? 'K' : 'k', white);
-    if (v.kingSq < 0) kovralog::Panic("no king");
-    const Sides s = sides(g);
-    v.own = white ? s.white : s.black;
-    v.enemy = white ? s.black : s.white;
-    v.occupied = s.white | s.black;
-    v.safety = kingSafety(g, v.side, v.kingSq, v.own, v.enemy);
+    v.kingSq = s.king(v.side);
+    if (v.kingSq > 63) kovralog::Panic("no king");
+    v.own = s.side[v.side];
+    v.enemy = s.side[opposite(v.side)];
+    v.occupied = v.own | v.enemy;
+    v.safety = kingSafety(s, v.side, v.kingSq);
     v.targets = ~v.own & ~v.safety.foeKing & v.safety.evasionTargets;
     return v;
 }
@@ -146,7 +146,7 @@ inline int enPassantTarget(const Board& brd, const MoverView& v, int sq) {
     const uint8_t* g = flatGrid(brd);
     const int to = brd.enPassantTargetRank * 8 + brd.enPassantTargetFile;
     const int taken = rank * 8 + brd.enPassantTargetFile;
-    if (g[to] != 0 || g[taken] != foeLetter(v.side, 'P') ||
+    if (g[to] != 0 || g[taken] != letterOf(opposite(v.side), 'P') ||
         enPassantExposesKing(g, v.side, v.kingSq, sq, to, taken))
         return -1;
     return to;
@@ -164,7 +164,7 @@ inline int castlings(const Board& brd, const MoverView& v, int sq) {
     // it, so the attack map (made without the king) answers for them.
     if (v.safety.checkers) return 0;
     const uint8_t* g = flatGrid(brd);
-    const uint8_t rook = white ? 'R' : 'r';
+    const uint8_t rook = letterOf(v.side, 'R');
     const uint64_t kingside = uint64_t(0b110) << home;
     const uint64_t queenside = uint64_t(0b110) << (home - 3);
     int result = 0;
@@ -180,7 +180,8 @@ inline int castlings(const Board& brd, const MoverView& v, int sq) {
 }  // namespace movegen
 
 // Walks the legal moves of `brd` in the generator's fixed order and hands each to
-// `sink.add`; castlings go to `sink.castle` with the king's and rook's squares.
+// `sink.add`; castlings go to `sink.castle` with the king's and rook's squares. `sink.start`
+// sees the position's legality sets first.
 // The scan runs a1..h8; per piece: pawns push two, push one, capture, promote,
 // promote capturing, take en passant; knights and sliders follow the direction
 // tables; a king's steps are followed by its castlings, kingside first.
@@ -188,11 +189,13 @@ template <class Sink>
 inline void walkLegalMoves(const Board& brd, Sink& sink) {
     using namespace movegen;
     const uint8_t* g = flatGrid(brd);
+    // The walk's own copy: the sink's stores cannot reach it, so it stays in registers.
     const MoverView v = moverView(brd);
+    sink.start(v);
     const bool white = v.side == WHITE;
     const int up = white ? 8 : -8;
-    const uint8_t promotions[4] = {uint8_t(white ? 'R' : 'r'), uint8_t(white ? 'N' : 'n'),
-                                   uint8_t(white ? 'B' : 'b'), uint8_t(white ? 'Q' : 'q')};
+    const uint8_t promotions[4] = {letterOf(v.side, 'R'), letterOf(v.side, 'N'),
+                                   letterOf(v.side, 'B'), letterOf(v.side, 'Q')};
 
     for (uint64_t pieces = v.own; pieces; pieces &= pieces - 1) {
         const int sq = std::countr_zero(pieces);
@@ -209,7 +212,7 @@ inline void walkLegalMoves(const Board& brd, Sink& sink) {
             sink.add(Candidate{sq, to, piece, placed, capture ? to : -1, mkind, resetsClock, epSq,
                                code});
         };
-        switch (piece & ~0x20) {  // upper case
+        switch (upperCase(piece)) {
             case 'P': {
                 // Only a FEN can leave a pawn on the rank it would promote on: it has no move.
                 if (rank == (white ? 7 : 0)) break;
@@ -264,7 +267,7 @@ inline void walkLegalMoves(const Board& brd, Sink& sink) {
             case 'B':
             case 'R':
             case 'Q': {
-                const uint8_t upper = piece & ~0x20;
+                const uint8_t upper = upperCase(piece);
                 const int first = upper == 'B' ? FIRST_DIAGONAL : SOUTH;
                 const int last = upper == 'R' ? FIRST_DIAGONAL : DIRECTION_COUNT;
                 const uint64_t reach = ((upper != 'B' ? straightAttacks(sq, v.occupied) : 0) |

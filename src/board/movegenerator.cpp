@@ -16,25 +16,25 @@ struct BoardBuilder {
     const Board& parent;
     BoardList& out;
     SideType side;
-    int oppKingSq = -2;  // found at the first successor: a list without one needs no foe king
+    int oppKingSq = 64;  // none until the walk starts, and none on a board without one
+
+    void start(const movegen::MoverView& v) { oppKingSq = std::countr_zero(v.safety.foeKing); }
 
     Board& next() {
         // The capacity covers the richest position the FEN reader accepts; reaching
         // it means the men-per-side limit was bypassed.
         if (out.count == MAX_VALID_MOVES) kovralog::Panic("too many moves");
+        // A list without successors needs no foe king.
+        if (oppKingSq > 63) kovralog::Panic("no king");
         Board& nb = out.boards[out.count++];
         nb = parent;
-        if (oppKingSq == -2) {
-            oppKingSq = findLetter(flatGrid(parent), side == WHITE ? 'k' : 'K', side != WHITE);
-            if (oppKingSq < 0) kovralog::Panic("no king");
-        }
         return nb;
     }
 
     // Whether the mover's piece `placed`, now on `to`, attacks the foe king itself.
     bool givesDirectCheck(const uint8_t* ng, uint8_t placed, int to) const {
         const int dr = (oppKingSq >> 3) - (to >> 3), df = (oppKingSq & 7) - (to & 7);
-        switch (placed & ~0x20) {
+        switch (upperCase(placed)) {
             case 'P':
                 return dr == (side == WHITE ? 1 : -1) && (df == 1 || df == -1);
             case 'N':
@@ -46,7 +46,7 @@ struct BoardBuilder {
         }
         const Direction d = lineDirections.dir[to][oppKingSq];
         if (d == NO_DIRECTION) return false;
-        const uint8_t upper = placed & ~0x20;
+        const uint8_t upper = upperCase(placed);
         if ((upper == 'R' && !isStraight(d)) || (upper == 'B' && !isDiagonal(d))) return false;
         for (int s = to + deltaList[d]; s != oppKingSq; s += deltaList[d])
             if (ng[s]) return false;
@@ -60,10 +60,7 @@ struct BoardBuilder {
         for (int s = oppKingSq, n = rayLengths.steps[oppKingSq][d]; n > 0; --n) {
             s += deltaList[d];
             if (const uint8_t p = ng[s]) {
-                const uint8_t queen = side == WHITE ? 'Q' : 'q';
-                const uint8_t slider =
-                    uint8_t((isStraight(d) ? 'R' : 'B') | (side == WHITE ? 0 : 0x20));
-                return p == queen || p == slider;
+                return p == letterOf(side, 'Q') || p == letterOf(side, isStraight(d) ? 'R' : 'B');
             }
         }
         return false;
@@ -111,7 +108,7 @@ struct BoardBuilder {
         hash ^= epHashChange(c.epSq);
         nb.enPassantTargetRank = int8_t(c.epSq >= 0 ? c.epSq >> 3 : -1);
         nb.enPassantTargetFile = int8_t(c.epSq >= 0 ? c.epSq & 7 : -1);
-        const bool kingMove = (c.moved & ~0x20) == 'K';
+        const bool kingMove = upperCase(c.moved) == 'K';
         const CastlingRightType lost = kingMove ? (side == WHITE ? WQS | WKS : BQS | BKS) : 0;
         // Only the moved piece and the line it left can give check, except after en
         // passant, which also clears the taken pawn's square.
@@ -165,7 +162,7 @@ WITH_POPCNT_BUILD(int, countValidMoves, (const Board& brd), (brd)) {
     int count = 0;
     for (uint64_t pieces = v.own; pieces; pieces &= pieces - 1) {
         const int sq = std::countr_zero(pieces);
-        switch (g[sq] & ~0x20) {
+        switch (upperCase(g[sq])) {
             case 'P': {
                 const uint64_t mask = pieceTargets(v, sq);
                 const int rank = sq >> 3, ahead = sq + up;

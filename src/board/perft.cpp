@@ -5,35 +5,15 @@
 #include <cstring>
 #include <vector>
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#endif
-
 #include "board/hashing.h"
 #include "board/legalmovewalk.h"
 #include "board/movegenerator.h"
+#include "board/piecesets.h"
 #include "kovralog/log.h"
 
 namespace board {
 
 namespace {
-
-// One bit per square whose byte differs between the two grids.
-uint64_t differingSquares(const uint8_t* a, const uint8_t* b) {
-#if defined(__SSE2__) || defined(_M_X64)
-    uint64_t same = 0;
-    for (int i = 0; i < 4; ++i) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16 * i));
-        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * i));
-        same |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)))) << (16 * i);
-    }
-    return ~same;
-#else
-    uint64_t diff = 0;
-    for (int sq = 0; sq < 64; ++sq) diff |= uint64_t(a[sq] != b[sq]) << sq;
-    return diff;
-#endif
-}
 
 // The piece part of ComputeHash(child), from the parent's (itself from scratch)
 // and the squares whose bytes differ between the two grids. The generator's own
