@@ -100,7 +100,7 @@ void deepen(Search& search, const Board& brd, const Pace& pace, const Listener& 
         const Clock::time_point iterationStart = Clock::now();
         search.signalStop.store(false, std::memory_order_relaxed);
         ResultQueue workerChan;
-        std::thread worker([&search, &brd, baseDepth, extendedDepth, &workerChan] {
+        search.worker.Start([&search, &brd, baseDepth, extendedDepth, &workerChan] {
             abwalk(search, brd, 0, baseDepth, extendedDepth, -FLT_MAX, FLT_MAX, &workerChan);
         });
 
@@ -153,10 +153,10 @@ void deepen(Search& search, const Board& brd, const Pace& pace, const Listener& 
         }
 
         // 3. The worker has handed over its result or has been told to stop. Closing
-        //    its queue frees a final hand-over that nobody takes; joining means no
-        //    worker outlives this iteration, so nothing runs past the answer.
+        //    its queue frees a final hand-over that nobody takes; waiting for the task's
+        //    end means no walk outlives this iteration, so nothing runs past the answer.
         workerChan.Close();
-        worker.join();
+        search.worker.Wait();
 
         if (!atLeastOneSuccessfulSearch) {
             stopListening(stop);

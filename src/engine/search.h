@@ -12,6 +12,7 @@
 #include "engine/hashmap.h"
 #include "engine/searchtypes.h"
 #include "engine/stopsignal.h"
+#include "engine/workerthread.h"
 
 namespace engine {
 
@@ -57,6 +58,8 @@ public:
     // Written by the driver, read by the worker at every node. It carries no data, so
     // relaxed atomicity is all it needs.
     std::atomic<bool> signalStop{false};
+    // Runs each iteration's walk; idle whenever the driver is not waiting for a walk.
+    WorkerThread worker;
 
 private:
     std::vector<std::unique_ptr<board::BoardList>> successorLists;
