@@ -3,14 +3,14 @@
 
 #include <bit>
 
-#include "board/attackwalk.h"
+#include "board/attackers.h"
 #include "board/piecesets.h"
 #include "kovralog/log.h"
 
 namespace board {
 
 bool IsAttacked(const Board& brd, SideType side, int rank, int file) {
-    return isAttackedAt(flatGrid(brd), side, squareOf(rank, file));
+    return isAttackedAt(pieceSets(brd), side, squareOf(rank, file));
 }
 
 std::pair<int, int> FindKing(const Board& brd, SideType side) {

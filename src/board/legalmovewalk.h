@@ -5,9 +5,8 @@
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 
-#include "board/attackwalk.h"
+#include "board/attackers.h"
 #include "board/bitboards.h"
 #include "board/board.h"
 #include "board/directions.h"
@@ -120,17 +119,15 @@ inline uint64_t pieceTargets(const MoverView& v, int sq) {
     return v.targets & rayMasks.ray[lineDirections.dir[v.kingSq][sq]][v.kingSq];
 }
 
-// Whether the en-passant capture from `from` to `to`, taking the pawn on `taken`,
-// leaves the king attacked: it empties two squares of one rank at once, which the
-// pin sets do not describe.
-inline bool enPassantExposesKing(const uint8_t* g, SideType side, int kingSq, int from, int to,
-                                 int taken) {
-    uint8_t scratch[64];
-    std::memcpy(scratch, g, 64);
-    scratch[to] = scratch[from];
-    scratch[from] = 0;
-    scratch[taken] = 0;
-    return isAttackedAt(scratch, side, kingSq);
+// Whether the en-passant capture from `from` to `to`, taking the pawn on `taken`, leaves the
+// king attacked: it empties two squares of one rank at once, which the pin sets do not
+// describe. Rare enough to read the sets afresh.
+[[gnu::noinline]] inline bool enPassantExposesKing(const Board& brd, const MoverView& v, int from,
+                                                   int to, int taken) {
+    PieceSets after = pieceSets(brd);
+    after.side[opposite(v.side)] &= ~bit(taken);
+    const uint64_t occupied = (v.occupied & ~bit(from) & ~bit(taken)) | bit(to);
+    return attackersOf(after, opposite(v.side), v.kingSq, occupied) != 0;
 }
 
 // The target square of a legal en-passant capture by the pawn on `sq`, or -1.
@@ -147,9 +144,24 @@ inline int enPassantTarget(const Board& brd, const MoverView& v, int sq) {
     const int to = brd.enPassantTargetRank * 8 + brd.enPassantTargetFile;
     const int taken = rank * 8 + brd.enPassantTargetFile;
     if (g[to] != 0 || g[taken] != letterOf(opposite(v.side), 'P') ||
-        enPassantExposesKing(g, v.side, v.kingSq, sq, to, taken))
+        enPassantExposesKing(brd, v, sq, to, taken))
         return -1;
     return to;
+}
+
+// How many legal en-passant captures the position has: at most the two pawns beside the one
+// that has just moved two squares. Out of the leaf count's loop, where the rare call would
+// cost registers for every piece.
+[[gnu::noinline]] inline int enPassantCount(const Board& brd, const MoverView& v) {
+    const int rank = brd.enPassantTargetRank + (v.side == WHITE ? -1 : 1);
+    const uint8_t* g = flatGrid(brd);
+    const uint8_t pawn = letterOf(v.side, 'P');
+    int count = 0;
+    for (const int file : {brd.enPassantTargetFile - 1, brd.enPassantTargetFile + 1})
+        if (isInRange(rank, file) && g[squareOf(rank, file)] == pawn &&
+            enPassantTarget(brd, v, squareOf(rank, file)) >= 0)
+            ++count;
+    return count;
 }
 
 // Which castlings the king on `sq` may make: bit 0 kingside, bit 1 queenside.

@@ -66,6 +66,12 @@ struct BoardBuilder {
         return false;
     }
 
+    // After castling and en passant, which move two pieces, the whole attack test on the new
+    // board; rare enough to stay out of line.
+    [[gnu::noinline]] bool givesCheckAfterAll(const Board& nb) const {
+        return isAttackedAt(pieceSets(nb), nb.toMove, oppKingSq);
+    }
+
     // Fields every successor shares: side, move number, rook corners, check kind.
     // `check` is 1 or 0 when the caller knows it, -1 to test the foe king's square.
     void finish(Board& nb, uint64_t hash, CastlingRightType lost, uint16_t code, LastMoveType kind,
@@ -86,7 +92,7 @@ struct BoardBuilder {
         if (nb.toMove == WHITE) ++nb.moveNumber;
         nb.lastMove = code;
         nb.halfMoveClock = resetsClock ? 0 : uint8_t(parent.halfMoveClock + 1);
-        if (check < 0) check = isAttackedAt(ng, nb.toMove, oppKingSq);
+        if (check < 0) check = givesCheckAfterAll(nb);
         nb.lastMoveKind = check ? LastMoveType(kind + 4) : kind;
     }
 
@@ -174,7 +180,6 @@ WITH_POPCNT_BUILD(int, countValidMoves, (const Board& brd), (brd)) {
                         count += int((mask >> (ahead + up)) & 1);
                 }
                 count += promotions * popCount(jumpMasks.pawn[v.side][sq] & v.enemy & mask);
-                if (enPassantTarget(brd, v, sq) >= 0) ++count;
                 break;
             }
             case 'N':
@@ -202,6 +207,7 @@ WITH_POPCNT_BUILD(int, countValidMoves, (const Board& brd), (brd)) {
                 break;
         }
     }
+    if (brd.enPassantTargetRank >= 0) count += enPassantCount(brd, v);
     return count;
 }
 
