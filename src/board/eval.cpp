@@ -7,7 +7,6 @@
 #include <bit>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <type_traits>
 #include <utility>
 
@@ -202,24 +201,15 @@ struct ScanContext {
     bool earlyQueen;
 };
 
-// The terms of one piece, in the order the scan adds them; material and counts are taken from
-// the piece sets apart. `sign` turns White's value of a term into the side's. Terms that do not
-// apply add 0, which changes no sum: no branch on the pawns' places.
-template <SideType side, class Sum>
-inline void pawnTerms(const ScanContext& ctx, int sq, Sum& s) {
-    constexpr int sign = side == WHITE ? 1 : -1;
-    const PawnSets& p = ctx.maps.pawns[side];
-    s.add(sign * pawnAdvanceBySquare[side][sq] * int((ctx.advancingFiles >> sq) & 1));
-    s.add(sign * halves(PAWN_PROTECTED) * int((p.protectedLeft >> sq) & 1));
-    s.add(sign * halves(PAWN_PROTECTED) * int((p.protectedRight >> sq) & 1));
-    s.add(-sign * halves(PAWN_DOUBLED) * int((p.doubled >> sq) & 1));
-    s.add(-sign * halves(PAWN_ISOLATED) * int((p.isolated >> sq) & 1));
-}
+// The terms of the pieces, kind by kind, in the order the scan adds them; material and counts
+// are taken from the piece sets apart. `sign` turns White's value of a term into the side's.
 
-// The same terms for a set of pawns together: each term has one value for every pawn it applies
-// to, so counting the pawns does what adding them one by one does, where the sum is exact.
+// The pawns on `set`. Each pawn term has one value for every pawn it applies to (the advance one
+// per square), so a set of pawns adds what its pawns add one by one where the sum is exact; for a
+// single pawn it is that pawn's terms in order. A term that does not apply adds 0, which changes
+// no sum.
 template <SideType side, class Sum>
-inline void pawnSetTerms(const ScanContext& ctx, uint64_t set, Sum& s) {
+inline void pawnTerms(const ScanContext& ctx, uint64_t set, Sum& s) {
     using bitboards::popCount;
     constexpr int sign = side == WHITE ? 1 : -1;
     const PawnSets& p = ctx.maps.pawns[side];
@@ -305,11 +295,11 @@ inline void kingTerms(const ScanContext& ctx, int /*sq*/, Sum& s) {
 }
 
 // The terms of every piece of `side` on `mask`, kind by kind: a sum in this order is only right
-// while it is exact, and a span is the same whatever the order.
+// while it is exact.
 template <SideType side, class Sum>
 void sideTerms(const ScanContext& ctx, uint64_t mask, Sum& s) {
     const PieceSets& sets = ctx.maps.sets;
-    pawnSetTerms<side>(ctx, sets.of(side, PAWN) & mask, s);
+    pawnTerms<side>(ctx, sets.of(side, PAWN) & mask, s);
     for (uint64_t x = sets.of(side, KNIGHT) & mask; x != 0; x &= x - 1)
         knightTerms<side>(ctx, std::countr_zero(x), s);
     for (uint64_t x = sets.of(side, BISHOP) & mask; x != 0; x &= x - 1)
@@ -321,78 +311,35 @@ void sideTerms(const ScanContext& ctx, uint64_t mask, Sum& s) {
     if (sets.of(side, KING) & mask) kingTerms<side>(ctx, 0, s);
 }
 
-// Each piece's terms taken together, by square, kind by kind.
-template <SideType side, void (*terms)(const ScanContext&, int, TermSpan&)>
-void recordKind(const ScanContext& ctx, uint64_t set, TermSpan* records) {
-    for (; set != 0; set &= set - 1) {
-        const int sq = std::countr_zero(set);
-        TermSpan piece{};
-        terms(ctx, sq, piece);
-        records[sq] = piece;
+// The terms of one piece by kind: the one dispatch, for the sums that go piece by piece.
+template <SideType side, class Sum>
+inline void kindTerms(Kind kind, const ScanContext& ctx, int sq, Sum& s) {
+    switch (kind) {
+        case PAWN:
+            return pawnTerms<side>(ctx, bitboards::bit(sq), s);
+        case KNIGHT:
+            return knightTerms<side>(ctx, sq, s);
+        case BISHOP:
+            return bishopTerms<side>(ctx, sq, s);
+        case ROOK:
+            return rookTerms<side>(ctx, sq, s);
+        case QUEEN:
+            return queenTerms<side>(ctx, sq, s);
+        case KING:
+            return kingTerms<side>(ctx, sq, s);
+        default:
+            return;
     }
-}
-
-// A pawn's terms by direction, without a branch: the advance and protection earn, doubling and
-// isolation pay.
-template <SideType side>
-void recordPawns(const ScanContext& ctx, uint64_t set, TermSpan* records) {
-    const PawnSets& p = ctx.maps.pawns[side];
-    for (; set != 0; set &= set - 1) {
-        const int sq = std::countr_zero(set);
-        const int earns = pawnAdvanceBySquare[side][sq] * int((ctx.advancingFiles >> sq) & 1) +
-                          halves(PAWN_PROTECTED) *
-                              int(((p.protectedLeft >> sq) & 1) + ((p.protectedRight >> sq) & 1));
-        const int pays = halves(PAWN_DOUBLED) * int((p.doubled >> sq) & 1) +
-                         halves(PAWN_ISOLATED) * int((p.isolated >> sq) & 1);
-        records[sq] = side == WHITE ? TermSpan{earns, pays} : TermSpan{pays, earns};
-    }
-}
-
-template <SideType side>
-void recordSide(const ScanContext& ctx, TermSpan* records) {
-    const PieceSets& sets = ctx.maps.sets;
-    recordPawns<side>(ctx, sets.of(side, PAWN), records);
-    recordKind<side, knightTerms<side, TermSpan>>(ctx, sets.of(side, KNIGHT), records);
-    recordKind<side, bishopTerms<side, TermSpan>>(ctx, sets.of(side, BISHOP), records);
-    recordKind<side, rookTerms<side, TermSpan>>(ctx, sets.of(side, ROOK), records);
-    recordKind<side, queenTerms<side, TermSpan>>(ctx, sets.of(side, QUEEN), records);
-    recordKind<side, kingTerms<side, TermSpan>>(ctx, sets.of(side, KING), records);
 }
 
 // The terms of the piece on `sq`, one piece at a time in scan order.
-template <SideType side, class Sum>
-void pieceTerms(const ScanContext& ctx, int sq, uint8_t piece, Sum& s) {
-    switch (kindOf[piece]) {
-        case PAWN:
-            pawnTerms<side>(ctx, sq, s);
-            break;
-        case KNIGHT:
-            knightTerms<side>(ctx, sq, s);
-            break;
-        case BISHOP:
-            bishopTerms<side>(ctx, sq, s);
-            break;
-        case ROOK:
-            rookTerms<side>(ctx, sq, s);
-            break;
-        case QUEEN:
-            queenTerms<side>(ctx, sq, s);
-            break;
-        case KING:
-            kingTerms<side>(ctx, sq, s);
-            break;
-        default:
-            break;
-    }
-}
-
 template <class Sum>
 void pieceTerms(const ScanContext& ctx, int sq, Sum& s) {
     const uint8_t piece = ctx.brd.grid[sq >> 3][sq & 7];
-    if (piece >= 'a')
-        pieceTerms<BLACK>(ctx, sq, piece, s);
+    if (isBlackLetter(piece))
+        kindTerms<BLACK>(kindOf[piece], ctx, sq, s);
     else
-        pieceTerms<WHITE>(ctx, sq, piece, s);
+        kindTerms<WHITE>(kindOf[piece], ctx, sq, s);
 }
 
 float shieldPenaltyAt(int moveNumber) {
@@ -496,61 +443,21 @@ WITH_POPCNT_BUILD(Tally, pieceScan, (const Board& brd), (brd)) {
         return t;
     }
 
-    // From the first shield term on, what follows is added to the float as the scan would add it,
-    // term by term. Where no partial sum can round, the float gets the same from many terms at a
-    // time, gathered exactly in halves: first a whole stretch between kings, when every partial
-    // sum of it stays below exactBelow(val) whatever its order (the terms that earn all added
-    // first, or all those that pay). Otherwise piece by piece in scan order (`pending`) while
-    // that holds; where a piece might round, the float is brought up to date (its lowest bit may
-    // have risen, and the limit with it) and, failing that, the piece's terms are added one by one.
-    TermSpan records[64];
-    bool recorded = false;  // the pieces' spans, made when a stretch first needs them
+    // From the first shield term on, what follows is added to the float as the scan adds it,
+    // term by term, piece by piece; before it, the sum is exact in halves.
     ExactSum exact;
     bool fractional = false;
     float val = 0;
-    const auto addStretch = [&](uint64_t mask) {
+    const auto addPieces = [&](uint64_t mask) {
         if (!fractional) {
             sideTerms<WHITE>(ctx, mask, exact);
             sideTerms<BLACK>(ctx, mask, exact);
             return;
         }
-        float limit = exactBelow(val);
-        TermSpan stretch{0, 0};
-        sideTerms<WHITE>(ctx, mask, stretch);
-        sideTerms<BLACK>(ctx, mask, stretch);
-        if (std::abs(val + float(stretch.up) * 0.5f) < limit &&
-            std::abs(val - float(stretch.down) * 0.5f) < limit) {
-            val += float(stretch.sum()) * 0.5f;
-            return;
-        }
-        if (!recorded) {
-            recordSide<WHITE>(ctx, records);
-            recordSide<BLACK>(ctx, records);
-            recorded = true;
-        }
-        int pending = 0;
-        for (uint64_t rest = maps.occupied & mask; rest != 0; rest &= rest - 1) {
-            const int sq = std::countr_zero(rest);
-            const TermSpan& piece = records[sq];
-            const auto fits = [&] {
-                return std::abs(val + float(pending + piece.up) * 0.5f) < limit &&
-                       std::abs(val + float(pending - piece.down) * 0.5f) < limit;
-            };
-            if (!fits()) {
-                val += float(pending) * 0.5f;
-                pending = 0;
-                limit = exactBelow(val);
-                if (!fits()) {
-                    OrderedSum ordered{val};
-                    pieceTerms(ctx, sq, ordered);
-                    val = ordered.val;
-                    limit = exactBelow(val);
-                    continue;
-                }
-            }
-            pending += piece.sum();
-        }
-        val += float(pending) * 0.5f;
+        OrderedSum ordered{val};
+        for (uint64_t rest = maps.occupied & mask; rest != 0; rest &= rest - 1)
+            pieceTerms(ctx, std::countr_zero(rest), ordered);
+        val = ordered.val;
     };
     float shield = -1;             // computed once, and only when a file is uncovered
     uint64_t from = ~uint64_t(0);  // the squares not scanned yet
@@ -559,7 +466,7 @@ WITH_POPCNT_BUILD(Tally, pieceScan, (const Board& brd), (brd)) {
         const int sq = kings[side];
         if (uncovered[side] == 0) continue;
         // Everything before the king, then its check term, then the shield.
-        addStretch(from & (bitboards::bit(sq) - 1));
+        addPieces(from & (bitboards::bit(sq) - 1));
         from &= ~((bitboards::bit(sq) << 1) - 1);
         const float sign = side == WHITE ? 1.0f : -1.0f;
         const bool check = side == WHITE ? inCheck<WHITE>(brd) : inCheck<BLACK>(brd);
@@ -573,7 +480,7 @@ WITH_POPCNT_BUILD(Tally, pieceScan, (const Board& brd), (brd)) {
         if (shield < 0) shield = shieldPenalty(brd.moveNumber);
         for (int i = 0; i < uncovered[side]; ++i) val -= sign * shield;
     }
-    addStretch(from);
+    addPieces(from);
     t.val = val;
     return t;
 }

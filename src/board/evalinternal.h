@@ -20,7 +20,7 @@ static_assert(distanceToBorder(3, 3) == 3 && distanceToBorder(4, 4) == 3);
 static_assert(distanceToBorder(5, 2) == 2 && distanceToBorder(1, 3) == 1);
 
 // The positional terms of every piece (pawn structure, mobility, safety), as the evaluation adds
-// them: exact sums in halves wherever no addition can round.
+// them: exact sums in halves up to the first king's shield term, the float in scan order after.
 float positionalSum(const Board& brd);
 // The same terms added to a float one by one in scan order (a1, b1, ..., h8), each king's shield
 // right after its own terms: the plain twin the fast sum must equal bit for bit.

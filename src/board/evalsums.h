@@ -2,11 +2,6 @@
 // through one of these policies. Only the board folder and its tests include this.
 #pragma once
 
-#include <algorithm>
-#include <bit>
-#include <cstdint>
-#include <cstring>
-
 namespace board {
 
 // The positional terms are all whole numbers or halves, counted in halves (int) so that they add
@@ -27,14 +22,6 @@ struct ExactSum {
     void add(int h) { sum += h; }
     void addTimes(int h, int n) { sum += h * n; }
 };
-// The extent of a running sum, to tell whether any addition rounds: what its terms add up and
-// down. No initial values, so that a table of them costs nothing until filled.
-struct TermSpan {
-    int up, down;
-    int sum() const { return up - down; }
-    void add(int h) { addTimes(h, 1); }
-    void addTimes(int h, int n) { (h > 0 ? up : down) += (h > 0 ? h : -h) * n; }
-};
 // The plain sum: every term added to the float as the scan meets it, one addition each.
 struct OrderedSum {
     float val;
@@ -43,21 +30,5 @@ struct OrderedSum {
         for (int i = 0; i < n; ++i) add(h);
     }
 };
-
-// The largest magnitude below which every sum of `x` and half-integers is exact: such sums are
-// multiples of the smaller of x's lowest set bit and one half, and a float holds 24 bits of them.
-inline float exactBelow(float x) {
-    uint32_t bits;
-    std::memcpy(&bits, &x, sizeof bits);  // std::bit_cast is missing in the browser build
-    bits &= 0x7fffffff;
-    if (bits == 0) return 0x1p23f;
-    const int biased = int(bits >> 23);
-    const uint32_t mantissa = (bits & 0x7fffff) | (biased != 0 ? 0x800000 : 0);
-    const int lowestBit = std::countr_zero(mantissa) + std::max(biased, 1) - 150;
-    const uint32_t limit = uint32_t(std::min(lowestBit, -1) + 24 + 127) << 23;
-    float result;
-    std::memcpy(&result, &limit, sizeof result);
-    return result;
-}
 
 }  // namespace board

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -57,19 +56,6 @@ TEST(EvalSums, FastSumEqualsScanOrderSumAroundBenchPositions) {
         EXPECT_EQ(bad, 0);
     }
     EXPECT_GT(boards, 10000);  // the neighbourhoods were walked
-}
-
-// The fast sum's premise: below exactBelow(x), adding halves to x is exact.
-TEST(EvalSums, ExactBelowBoundsExactHalves) {
-    for (const float x : {0.0f, 0.5f, 12.25f, -37.125f, 1.0e6f + 0.5f, 3.0e6f}) {
-        SCOPED_TRACE(x);
-        const float limit = board::exactBelow(x);
-        EXPECT_GT(limit, std::abs(x));
-        // A half added below the limit gives the exact value's bits.
-        const double exact = double(x) + 0.5;
-        EXPECT_LT(std::abs(exact), limit);
-        EXPECT_EQ(double(x + 0.5f), exact);
-    }
 }
 
 }  // namespace
