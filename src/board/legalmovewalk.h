@@ -119,6 +119,58 @@ inline uint64_t pieceTargets(const MoverView& v, int sq) {
     return v.targets & rayMasks.ray[lineDirections.dir[v.kingSq][sq]][v.kingSq];
 }
 
+// The legal target squares of the pawn on `sq` (en passant apart): a push onto an empty square,
+// from the starting rank a second one, captures of enemy pieces. From the rank before the last
+// each of them promotes.
+[[gnu::always_inline]] inline uint64_t pawnMoves(const MoverView& v, int sq) {
+    const bool white = v.side == WHITE;
+    const int rank = sq >> 3;
+    // Only a FEN can leave a pawn on the rank it would promote on: it has no move.
+    if (rank == (white ? 7 : 0)) return 0;
+    const uint64_t empty = ~v.occupied;
+    uint64_t pushes = bit(sq + (white ? 8 : -8)) & empty;
+    if (rank == (white ? 1 : 6)) pushes |= (white ? pushes << 8 : pushes >> 8) & empty;
+    return (pushes | (jumpMasks.pawn[v.side][sq] & v.enemy)) & pieceTargets(v, sq);
+}
+
+// The legal target squares of the knight, bishop, rook, queen or king on `sq` (castling apart):
+// the one rule of where a piece goes, shared by the walk and the count.
+[[gnu::always_inline]] inline uint64_t pieceMoves(const MoverView& v, Kind kind, int sq) {
+    switch (kind) {
+        case KNIGHT:
+            // A pinned knight has no move: no jump stays on the line through its square.
+            return ((v.safety.pinned >> sq) & 1) ? 0 : jumpMasks.knight[sq] & v.targets;
+        case BISHOP:
+            return diagonalAttacks(sq, v.occupied) & pieceTargets(v, sq);
+        case ROOK:
+            return straightAttacks(sq, v.occupied) & pieceTargets(v, sq);
+        case QUEEN:
+            return (straightAttacks(sq, v.occupied) | diagonalAttacks(sq, v.occupied)) &
+                   pieceTargets(v, sq);
+        case KING:
+            // The attack map stands for the king's legality; it may take what no one covers.
+            return jumpMasks.king[sq] & ~v.own & ~v.safety.foeKing & ~v.safety.attacked;
+        default:
+            return 0;
+    }
+}
+
+// The one place a Candidate is made: its kind, capture and clock follow from the squares and
+// the pieces. `captureSq` is given only for en passant, where the taken pawn is not on `to`.
+[[gnu::always_inline]] inline Candidate candidate(const MoverView& v, int from, int to,
+                                                  uint8_t moved, uint8_t placed, bool pawn,
+                                                  int epSq = -1, int captureSq = -1) {
+    if (captureSq < 0 && ((v.enemy >> to) & 1)) captureSq = to;
+    const bool capture = captureSq >= 0, promotion = placed != moved;
+    const LastMoveType kind = promotion
+                                  ? (capture ? MOVETYPE_PROMOTION_WITH_CAPTURE : MOVETYPE_PROMOTION)
+                                  : (capture ? MOVETYPE_CAPTURE : MOVETYPE_QUIET);
+    const uint16_t code =
+        promotion ? encodeMoveWithPromotion(from >> 3, from & 7, to >> 3, to & 7, placed)
+                  : encodeMove(from >> 3, from & 7, to >> 3, to & 7);
+    return Candidate{from, to, moved, placed, captureSq, kind, pawn || capture, epSq, code};
+}
+
 // Whether the en-passant capture from `from` to `to`, taking the pawn on `taken`, leaves the
 // king attacked: it empties two squares of one rank at once, which the pin sets do not
 // describe. Rare enough to read the sets afresh.
@@ -211,80 +263,55 @@ inline void walkLegalMoves(const Board& brd, Sink& sink) {
 
     for (uint64_t pieces = v.own; pieces; pieces &= pieces - 1) {
         const int sq = std::countr_zero(pieces);
-        const int rank = sq >> 3, file = sq & 7;
         const uint8_t piece = g[sq];
         // Legality: a piece that is not pinned cannot expose its king, and in check
         // it must take the single checker or step between; the king's steps are
-        // settled by the attack map, en passant by an attack walk.
-        const uint64_t mask = pieceTargets(v, sq);
-        auto emit = [&](int to, uint8_t placed, LastMoveType mkind, bool resetsClock, int epSq,
-                        uint16_t code) __attribute__((always_inline)) {
-            if (!((mask >> to) & 1)) return;
-            const bool capture = (v.enemy >> to) & 1;
-            sink.add(Candidate{sq, to, piece, placed, capture ? to : -1, mkind, resetsClock, epSq,
-                               code});
-        };
+        // settled by the attack map, en passant by the attack test.
         switch (upperCase(piece)) {
             case 'P': {
-                // Only a FEN can leave a pawn on the rank it would promote on: it has no move.
-                if (rank == (white ? 7 : 0)) break;
-                const int ahead = sq + up;
-                const bool aheadEmpty = g[ahead] == 0;
-                const int startRank = white ? 1 : 6, lastRank = white ? 6 : 1;
-                const uint64_t captures = jumpMasks.pawn[v.side][sq] & v.enemy;
-                // 1. Double push; the square passed over becomes the en-passant target.
-                if (rank == startRank && aheadEmpty && g[ahead + up] == 0)
-                    emit(ahead + up, piece, MOVETYPE_QUIET, true, ahead,
-                         encodeMove(rank, file, (ahead + up) >> 3, file));
-                if (rank != lastRank) {
+                const uint64_t targets = pawnMoves(v, sq);
+                const uint64_t captures = targets & jumpMasks.pawn[v.side][sq];
+                const int rank = sq >> 3, ahead = sq + up;
+                if (rank != (white ? 6 : 1)) {
+                    // 1. Double push; the square passed over becomes the en-passant target.
+                    if (rank == (white ? 1 : 6) && ((targets >> (ahead + up)) & 1))
+                        sink.add(candidate(v, sq, ahead + up, piece, piece, true, ahead));
                     // 2. Single push, 3. captures left then right.
-                    if (aheadEmpty)
-                        emit(ahead, piece, MOVETYPE_QUIET, true, -1,
-                             encodeMove(rank, file, ahead >> 3, file));
-                    for (uint64_t c = captures; c; c &= c - 1) {
-                        const int to = std::countr_zero(c);
-                        emit(to, piece, MOVETYPE_CAPTURE, true, -1,
-                             encodeMove(rank, file, to >> 3, to & 7));
-                    }
+                    if ((targets >> ahead) & 1)
+                        sink.add(candidate(v, sq, ahead, piece, piece, true));
+                    for (uint64_t c = captures; c; c &= c - 1)
+                        sink.add(candidate(v, sq, std::countr_zero(c), piece, piece, true));
                 } else {
                     // 4. Promotions straight ahead, 5. promotions capturing left then right.
-                    if (aheadEmpty)
+                    if ((targets >> ahead) & 1)
                         for (uint8_t placed : promotions)
-                            emit(ahead, placed, MOVETYPE_PROMOTION, true, -1,
-                                 encodeMoveWithPromotion(rank, file, ahead >> 3, file, placed));
-                    for (uint64_t c = captures; c; c &= c - 1) {
-                        const int to = std::countr_zero(c);
+                            sink.add(candidate(v, sq, ahead, piece, placed, true));
+                    for (uint64_t c = captures; c; c &= c - 1)
                         for (uint8_t placed : promotions)
-                            emit(to, placed, MOVETYPE_PROMOTION_WITH_CAPTURE, true, -1,
-                                 encodeMoveWithPromotion(rank, file, to >> 3, to & 7, placed));
-                    }
+                            sink.add(candidate(v, sq, std::countr_zero(c), piece, placed, true));
                 }
                 // 6. En passant.
                 if (const int to = enPassantTarget(brd, v, sq); to >= 0)
-                    sink.add(Candidate{sq, to, piece, piece, (sq & ~7) + (to & 7), MOVETYPE_CAPTURE,
-                                       true, -1, encodeMove(rank, file, to >> 3, to & 7)});
+                    sink.add(candidate(v, sq, to, piece, piece, true, -1, (sq & ~7) + (to & 7)));
                 break;
             }
             case 'N': {
-                if (!(mask & jumpMasks.knight[sq])) break;
-                const auto& targets = knightTargets.squares[sq];
-                for (int i = 0, n = knightTargets.count[sq]; i < n; ++i) {
-                    const int to = targets[i];
-                    const bool capture = (v.enemy >> to) & 1;
-                    emit(to, piece, capture ? MOVETYPE_CAPTURE : MOVETYPE_QUIET, capture, -1,
-                         encodeMove(rank, file, to >> 3, to & 7));
-                }
+                const uint64_t targets = pieceMoves(v, KNIGHT, sq);
+                if (!targets) break;
+                // In the jump table's order.
+                const auto& jumps = knightTargets.squares[sq];
+                for (int i = 0, n = knightTargets.count[sq]; i < n; ++i)
+                    if ((targets >> jumps[i]) & 1)
+                        sink.add(candidate(v, sq, jumps[i], piece, piece, false));
                 break;
             }
             case 'B':
             case 'R':
             case 'Q': {
-                const uint8_t upper = upperCase(piece);
-                const int first = upper == 'B' ? FIRST_DIAGONAL : SOUTH;
-                const int last = upper == 'R' ? FIRST_DIAGONAL : DIRECTION_COUNT;
-                const uint64_t reach = ((upper != 'B' ? straightAttacks(sq, v.occupied) : 0) |
-                                        (upper != 'R' ? diagonalAttacks(sq, v.occupied) : 0)) &
-                                       mask;
+                const Kind kind = kindOf[piece];
+                const uint64_t reach = pieceMoves(v, kind, sq);
+                const int first = kind == BISHOP ? FIRST_DIAGONAL : SOUTH;
+                const int last = kind == ROOK ? FIRST_DIAGONAL : DIRECTION_COUNT;
                 for (int d = first; d < last && reach; ++d) {
                     // Outwards from the piece: the lowest square first on a rising
                     // ray, the highest first on a falling one.
@@ -293,25 +320,18 @@ inline void walkLegalMoves(const Board& brd, Sink& sink) {
                         const int to =
                             deltaList[d] > 0 ? std::countr_zero(t) : 63 - std::countl_zero(t);
                         t ^= bit(to);
-                        const bool capture = (v.enemy >> to) & 1;
-                        sink.add(Candidate{sq, to, piece, piece, capture ? to : -1,
-                                           capture ? MOVETYPE_CAPTURE : MOVETYPE_QUIET, capture, -1,
-                                           encodeMove(rank, file, to >> 3, to & 7)});
+                        sink.add(candidate(v, sq, to, piece, piece, false));
                     }
                 }
                 break;
             }
             case 'K': {
-                const uint64_t steps =
-                    jumpMasks.king[sq] & ~v.own & ~v.safety.foeKing & ~v.safety.attacked;
+                // In the direction table's order, then the castlings, kingside first.
+                const uint64_t steps = pieceMoves(v, KING, sq);
                 for (int d = SOUTH; d < DIRECTION_COUNT; ++d) {
                     if (rayLengths.steps[sq][d] == 0) continue;
                     const int to = sq + deltaList[d];
-                    if (!((steps >> to) & 1)) continue;
-                    const bool capture = (v.enemy >> to) & 1;
-                    sink.add(Candidate{sq, to, piece, piece, capture ? to : -1,
-                                       capture ? MOVETYPE_CAPTURE : MOVETYPE_QUIET, capture, -1,
-                                       encodeMove(rank, file, to >> 3, to & 7)});
+                    if ((steps >> to) & 1) sink.add(candidate(v, sq, to, piece, piece, false));
                 }
                 const int home = white ? 4 : 60;
                 const int castle = castlings(brd, v, sq);

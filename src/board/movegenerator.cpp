@@ -164,45 +164,30 @@ WITH_POPCNT_BUILD(int, countValidMoves, (const Board& brd), (brd)) {
     const uint8_t* g = flatGrid(brd);
     const MoverView v = moverView(brd);
     const bool white = v.side == WHITE;
-    const int up = white ? 8 : -8;
     int count = 0;
     for (uint64_t pieces = v.own; pieces; pieces &= pieces - 1) {
         const int sq = std::countr_zero(pieces);
         switch (upperCase(g[sq])) {
-            case 'P': {
-                const uint64_t mask = pieceTargets(v, sq);
-                const int rank = sq >> 3, ahead = sq + up;
-                if (rank == (white ? 7 : 0)) break;  // stranded by a FEN: no move
-                const int promotions = rank == (white ? 6 : 1) ? 4 : 1;
-                if (g[ahead] == 0) {
-                    count += promotions * int((mask >> ahead) & 1);
-                    if (rank == (white ? 1 : 6) && g[ahead + up] == 0)
-                        count += int((mask >> (ahead + up)) & 1);
-                }
-                count += promotions * popCount(jumpMasks.pawn[v.side][sq] & v.enemy & mask);
+            case 'P':
+                // From the rank before the last, each target is four promotions.
+                count += popCount(pawnMoves(v, sq)) * ((sq >> 3) == (white ? 6 : 1) ? 4 : 1);
                 break;
-            }
             case 'N':
-                if (!((v.safety.pinned >> sq) & 1))
-                    count += popCount(jumpMasks.knight[sq] & v.targets);
+                count += popCount(pieceMoves(v, KNIGHT, sq));
                 break;
             case 'B':
-                count += popCount(diagonalAttacks(sq, v.occupied) & pieceTargets(v, sq));
+                count += popCount(pieceMoves(v, BISHOP, sq));
                 break;
             case 'R':
-                count += popCount(straightAttacks(sq, v.occupied) & pieceTargets(v, sq));
+                count += popCount(pieceMoves(v, ROOK, sq));
                 break;
             case 'Q':
-                count +=
-                    popCount((straightAttacks(sq, v.occupied) | diagonalAttacks(sq, v.occupied)) &
-                             pieceTargets(v, sq));
+                count += popCount(pieceMoves(v, QUEEN, sq));
                 break;
-            case 'K': {
+            case 'K':
                 count +=
-                    popCount(jumpMasks.king[sq] & ~v.own & ~v.safety.foeKing & ~v.safety.attacked);
-                count += popCount(uint64_t(castlings(brd, v, sq)));
+                    popCount(pieceMoves(v, KING, sq)) + popCount(uint64_t(castlings(brd, v, sq)));
                 break;
-            }
             default:
                 break;
         }
