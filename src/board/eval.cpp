@@ -448,7 +448,9 @@ WITH_POPCNT_BUILD(Tally, pieceScan, (const Board& brd), (brd)) {
     ExactSum exact;
     bool fractional = false;
     float val = 0;
-    const auto addPieces = [&](uint64_t mask) {
+    // Inlined by force: the popcount twin of this function inlines what it calls, but GCC may
+    // first split a lambda and leave its tail out of line, built without the instruction.
+    const auto addPieces = [&](uint64_t mask) __attribute__((always_inline)) {
         if (!fractional) {
             sideTerms<WHITE>(ctx, mask, exact);
             sideTerms<BLACK>(ctx, mask, exact);
