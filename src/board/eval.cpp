@@ -77,7 +77,7 @@ constexpr std::array<int16_t, 256> flatMaterialLUT = [] {
                                                  {'r', ROOK_VALUE},
                                                  {'q', QUEEN_VALUE}};
     for (auto [letter, value] : values) {
-        lut[uint8_t(letter - 'a' + 'A')] = int16_t(value);
+        lut[upperCase(uint8_t(letter))] = int16_t(value);
         lut[uint8_t(letter)] = int16_t(-value);
     }
     return lut;

@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 // Sixteen squares per compare where the processor has SSE2 (every x86-64); elsewhere a plain
 // scan of the 64 bytes gives the same sets.
@@ -40,15 +41,21 @@ struct PieceSets {
     int king(SideType s) const { return std::countr_zero(of(s, KING)); }
 };
 
-// The plain scan: every square once. Builds without SSE2 use it, and tests hold the fast one
-// to it.
+// The plain scan, rank by rank: one 8-byte load finds a rank's pieces (the high bit of byte f is
+// set when file f holds one). Builds without SSE2 use it, and tests hold the fast one to it.
 inline PieceSets pieceSetsByScan(const uint8_t* g) {
+    constexpr uint64_t low7 = 0x7f7f7f7f7f7f7f7fULL;
     PieceSets s{};
-    for (int sq = 0; sq < 64; ++sq) {
-        const Kind k = kindOf[g[sq]];
-        if (k == NO_KIND) continue;
-        s.side[isBlackLetter(g[sq]) ? BLACK : WHITE] |= uint64_t(1) << sq;
-        s.kind[k] |= uint64_t(1) << sq;
+    for (int rank = 0; rank < 8; ++rank) {
+        uint64_t bytes;
+        std::memcpy(&bytes, g + 8 * rank, sizeof bytes);
+        for (uint64_t held = (((bytes & low7) + low7) | bytes) & ~low7; held; held &= held - 1) {
+            const int sq = 8 * rank + (std::countr_zero(held) >> 3);
+            const Kind k = kindOf[g[sq]];
+            if (k == NO_KIND) continue;
+            s.side[isBlackLetter(g[sq]) ? BLACK : WHITE] |= uint64_t(1) << sq;
+            s.kind[k] |= uint64_t(1) << sq;
+        }
     }
     return s;
 }
