@@ -272,23 +272,28 @@ inline void walkLegalMoves(const Board& brd, Sink& sink) {
                 const uint64_t targets = pawnMoves(v, sq);
                 const uint64_t captures = targets & jumpMasks.pawn[v.side][sq];
                 const int rank = sq >> 3, ahead = sq + up;
-                if (rank != (white ? 6 : 1)) {
-                    // 1. Double push; the square passed over becomes the en-passant target.
-                    if (rank == (white ? 1 : 6) && ((targets >> (ahead + up)) & 1))
-                        sink.add(candidate(v, sq, ahead + up, piece, piece, true, ahead));
-                    // 2. Single push, 3. captures left then right.
-                    if ((targets >> ahead) & 1)
-                        sink.add(candidate(v, sq, ahead, piece, piece, true));
-                    for (uint64_t c = captures; c; c &= c - 1)
-                        sink.add(candidate(v, sq, std::countr_zero(c), piece, piece, true));
-                } else {
-                    // 4. Promotions straight ahead, 5. promotions capturing left then right.
-                    if ((targets >> ahead) & 1)
-                        for (uint8_t placed : promotions)
-                            sink.add(candidate(v, sq, ahead, piece, placed, true));
-                    for (uint64_t c = captures; c; c &= c - 1)
-                        for (uint8_t placed : promotions)
-                            sink.add(candidate(v, sq, std::countr_zero(c), piece, placed, true));
+                // Without targets (a pawn stranded on its last rank has none) no square ahead is
+                // looked at: there may be none.
+                if (targets) {
+                    if (rank != (white ? 6 : 1)) {
+                        // 1. Double push; the square passed over becomes the en-passant target.
+                        if (rank == (white ? 1 : 6) && ((targets >> (ahead + up)) & 1))
+                            sink.add(candidate(v, sq, ahead + up, piece, piece, true, ahead));
+                        // 2. Single push, 3. captures left then right.
+                        if ((targets >> ahead) & 1)
+                            sink.add(candidate(v, sq, ahead, piece, piece, true));
+                        for (uint64_t c = captures; c; c &= c - 1)
+                            sink.add(candidate(v, sq, std::countr_zero(c), piece, piece, true));
+                    } else {
+                        // 4. Promotions straight ahead, 5. promotions capturing left then right.
+                        if ((targets >> ahead) & 1)
+                            for (uint8_t placed : promotions)
+                                sink.add(candidate(v, sq, ahead, piece, placed, true));
+                        for (uint64_t c = captures; c; c &= c - 1)
+                            for (uint8_t placed : promotions)
+                                sink.add(
+                                    candidate(v, sq, std::countr_zero(c), piece, placed, true));
+                    }
                 }
                 // 6. En passant.
                 if (const int to = enPassantTarget(brd, v, sq); to >= 0)
