@@ -2,8 +2,8 @@
 # Runs the Linux kovra-bench and the Windows kovra-bench.exe (under Wine) in turns and prints the
 # Windows build's speed as a ratio of the Linux build's. Both search the same nodes (the same
 # signature), so the ratio is one of processor time: on a machine shared with other work the
-# wall clock mostly measures the others, the processor time a program was given does not. The
-# best run of each side counts; the nodes/s the bench prints itself are shown too.
+# wall clock mostly measures the others, the processor time a program was given much less. The
+# best and the middle run of each side are compared; the nodes/s the bench prints are shown too.
 #
 # usage: bench/windows_vs_linux.sh [depth, default 5] [rounds, default 3]
 # Build first: the release preset and the windows preset (both build kovra-bench).
@@ -36,19 +36,30 @@ run() {
 tmp=$(mktemp)
 trap 'rm -f "$tmp"' EXIT
 sh "$root/cmake/wine-run.sh" wineboot >/dev/null 2>&1 || true  # a session up before timing
-best_linux="" best_windows=""
+linux_times="" windows_times=""
 for ((r = 1; r <= rounds; ++r)); do
     read -r lcpu lnps lsig < <(run "$linux" "$depth")
     read -r wcpu wnps wsig < <(run sh "$root/cmake/wine-run.sh" "$windows" "$depth")
     echo "round $r: linux ${lcpu} s (${lnps} nodes/s), windows ${wcpu} s (${wnps} nodes/s)"
     [ "$lsig" = "$wsig" ] || { echo "signatures differ: linux $lsig, windows $wsig"; exit 1; }
-    if [ -z "$best_linux" ] || awk -v a="$lcpu" -v b="$best_linux" 'BEGIN { exit !(a < b) }'; then
-        best_linux=$lcpu
-    fi
-    if [ -z "$best_windows" ] || awk -v a="$wcpu" -v b="$best_windows" 'BEGIN { exit !(a < b) }'; then
-        best_windows=$wcpu
-    fi
+    linux_times="$linux_times $lcpu"
+    windows_times="$windows_times $wcpu"
 done
 echo "signature $lsig on both"
-awk -v l="$best_linux" -v w="$best_windows" 'BEGIN {
-    printf "best processor time: linux %.2f s, windows %.2f s: windows at %.2fx linux\n", l, w, l / w }'
+# On a shared machine a run's processor time still varies by a tenth or more between runs of the
+# same program, so both the best and the middle run of each side are shown.
+awk -v l="$linux_times" -v w="$windows_times" '
+    function sorted(text, a,    n, i, j, t) {
+        n = split(text, a, " ")
+        for (i = 2; i <= n; ++i)
+            for (j = i; j > 1 && a[j - 1] > a[j]; --j) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
+        return n
+    }
+    function median(a, n) { return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2 }
+    BEGIN {
+        n = sorted(l, ls); sorted(w, ws)
+        printf "best processor time: linux %.2f s, windows %.2f s: windows at %.2fx linux\n",
+            ls[1], ws[1], ls[1] / ws[1]
+        printf "median processor time: linux %.2f s, windows %.2f s: windows at %.2fx linux\n",
+            median(ls, n), median(ws, n), median(ls, n) / median(ws, n)
+    }'
