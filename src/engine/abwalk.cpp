@@ -74,7 +74,7 @@ void sortKeepingTies(BoardList& boards, Before before) {
 
 // Scores every successor cheaply, favouring the remembered best move and forcing
 // moves, and sorts so that the side to move sees its most promising move first.
-void orderSuccessors(const Search& search, const Board& brd, BoardList& boards, int64_t depth) {
+void orderSuccessors(const WalkState& search, const Board& brd, BoardList& boards, int64_t depth) {
     const bool whiteToMove = brd.toMove == board::WHITE;
     const float sign = whiteToMove ? 1.0f : -1.0f;
     // No entry reads as move code 0 (a1a1), which no legal move has.
@@ -119,7 +119,7 @@ bool isThreeFold(const Board& brd) {
     }
 }
 
-WalkCount abwalk(Search& search, const Board& brd, int64_t depth, int64_t baseDepth,
+WalkCount abwalk(WalkState& search, const Board& brd, int64_t depth, int64_t baseDepth,
                  int64_t extendedDepth, float alpha, float beta, ResultQueue* rch) {
     // 1. A stopped walk unwinds at once; its values mean nothing and count nothing.
     if (search.signalStop.load(std::memory_order_relaxed)) return {0, 0.0f};

@@ -6,7 +6,7 @@
 #include "board/board.h"
 #include "engine/handover.h"
 #include "engine/score.h"
-#include "engine/search.h"
+#include "engine/walkstate.h"
 
 namespace engine {
 
@@ -38,7 +38,7 @@ struct WalkCount {
 // caches, counters, stop flag and successor lists of `search`. Only the root gets
 // `rch`, on which it hands over its walkResult. The boards of the parent chain of
 // `brd` must stay alive and unchanged until the call returns.
-WalkCount abwalk(Search& search, const board::Board& brd, int64_t depth, int64_t baseDepth,
+WalkCount abwalk(WalkState& search, const board::Board& brd, int64_t depth, int64_t baseDepth,
                  int64_t extendedDepth, float alpha, float beta, ResultQueue* rch);
 
 // Whether the position of `brd` stands on the board for the third time, looking
