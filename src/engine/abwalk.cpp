@@ -38,10 +38,6 @@ constexpr std::array<float, 9> kindBonus = {
 };
 static_assert(board::MOVETYPE_CHECK_WITH_PROMOTION_AND_CAPTURE == kindBonus.size() - 1);
 
-void handOver(ResultQueue* rch, uint16_t move, float eval, uint64_t cnt) {
-    if (rch != nullptr) rch->Send(walkResult{move, eval, cnt});
-}
-
 // Sorts by `before`, leaving successors that tie in the order the generator made them, so
 // that every build searches the same tree whatever its library's sort does with ties. The
 // successors' positions in the list are sorted, with the position itself deciding a tie,
@@ -119,22 +115,21 @@ bool isThreeFold(const Board& brd) {
     }
 }
 
-WalkCount abwalk(WalkState& search, const Board& brd, int64_t depth, int64_t baseDepth,
-                 int64_t extendedDepth, float alpha, float beta, ResultQueue* rch) {
+WalkResult abwalk(WalkState& search, const Board& brd, int64_t depth, int64_t baseDepth,
+                  int64_t extendedDepth, float alpha, float beta) {
     // 1. A stopped walk unwinds at once; its values mean nothing and count nothing.
-    if (search.signalStop.load(std::memory_order_relaxed)) return {0, 0.0f};
+    if (search.signalStop.load(std::memory_order_relaxed)) return {0, 0.0f, board::NaMInt};
 
     // 2. Leaf: at the nominal depth only lines ending in a forcing move go on, and
     //    never past the extended depth.
     if (depth >= baseDepth &&
         (brd.lastMoveKind == board::MOVETYPE_QUIET || depth >= extendedDepth)) {
-        return {1, board::GetEvaluation(brd)};
+        return {1, board::GetEvaluation(brd), board::NaMInt};
     }
 
     // 3. Draw by the fifty-move rule or by threefold repetition.
     if (brd.halfMoveClock >= drawHalfMoveClock || isThreeFold(brd)) {
-        handOver(rch, board::NaMInt, 0.0f, 1);
-        return {1, 0.0f};
+        return {1, 0.0f, board::NaMInt};
     }
 
     // 4. Successors; none means checkmate or stalemate.
@@ -145,8 +140,7 @@ WalkCount abwalk(WalkState& search, const Board& brd, int64_t depth, int64_t bas
         const float value = board::IsAttacked(brd, brd.toMove, kingRank, kingFile)
                                 ? MatedValue(brd.toMove, depth)
                                 : 0.0f;
-        handOver(rch, board::NaMInt, value, 1);
-        return {1, value};
+        return {1, value, board::NaMInt};
     }
 
     // 5. Ordering, only where it can pay for itself.
@@ -173,8 +167,8 @@ WalkCount abwalk(WalkState& search, const Board& brd, int64_t depth, int64_t bas
             ++search.tCacheHit;
         } else {
             ++search.tCacheMiss;
-            const WalkCount r = abwalk(search, successor, depth + 1, baseDepth, extendedDepth,
-                                       alpha, beta, nullptr);
+            const WalkResult r =
+                abwalk(search, successor, depth + 1, baseDepth, extendedDepth, alpha, beta);
             n = r.cnt;
             v = r.value;
             if (storeValues) {
@@ -206,9 +200,7 @@ WalkCount abwalk(WalkState& search, const Board& brd, int64_t depth, int64_t bas
         search.bestMoveCache.Put(brd.hash, bestMove);
     }
 
-    // 8. The root reports to the driver; every node returns its count and value.
-    handOver(rch, bestMove, value, aggcnt);
-    return {aggcnt, value};
+    return {aggcnt, value, bestMove};
 }
 
 }  // namespace engine

@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "board/board.h"
-#include "engine/handover.h"
 #include "engine/score.h"
 #include "engine/walkstate.h"
 
@@ -18,28 +17,21 @@ inline constexpr int64_t extensionPlies = 4;
 inline constexpr int64_t bestMoveCacheMaxPlies = 7;
 inline constexpr int64_t tCacheMaxPlies = 6;
 
-// What the root of a walk hands to the driver.
-struct walkResult {
-    uint16_t move;  // best root move; NaMInt when the root had no moves to search
-    float eval;     // value of the root, White's point of view
-    uint64_t cnt;   // nodes counted by the walk
-};
-
-// One iteration's result queue: the worker's root hands over exactly one record,
-// or none when it was stopped before it began.
-using ResultQueue = HandOver<walkResult>;
-
-struct WalkCount {
-    uint64_t cnt;  // nodes counted in the subtree
-    float value;   // its value, White's point of view
+// What a walk returns to its caller.
+struct WalkResult {
+    uint64_t cnt;   // nodes counted in the subtree
+    float value;    // its value, White's point of view
+    uint16_t move;  // the best move; NaMInt where no move was searched (a leaf, a draw, a
+                    // mate or stalemate, a stopped walk)
 };
 
 // Searches `brd` at `depth` plies below the root within (alpha, beta), with the
-// caches, counters, stop flag and successor lists of `search`. Only the root gets
-// `rch`, on which it hands over its walkResult. The boards of the parent chain of
-// `brd` must stay alive and unchanged until the call returns.
-WalkCount abwalk(WalkState& search, const board::Board& brd, int64_t depth, int64_t baseDepth,
-                 int64_t extendedDepth, float alpha, float beta, ResultQueue* rch);
+// caches, counters, stop flag and successor lists of `search`. A walk stopped before it
+// begins returns 0 nodes, value 0 and no move; one stopped on its way returns a result that
+// means nothing. The boards of the parent chain of `brd` must stay alive and unchanged
+// until the call returns.
+WalkResult abwalk(WalkState& search, const board::Board& brd, int64_t depth, int64_t baseDepth,
+                  int64_t extendedDepth, float alpha, float beta);
 
 // Whether the position of `brd` stands on the board for the third time, looking
 // back through `parent` over the positions with the same side to move.

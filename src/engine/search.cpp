@@ -16,6 +16,7 @@
 #include "board/movetext.h"
 #include "engine/abwalk.h"
 #include "engine/book.h"
+#include "engine/handover.h"
 #include "engine/infoline.h"
 #include "engine/quickanswer.h"
 #include "engine/score.h"
@@ -34,6 +35,10 @@ using Clock = std::chrono::steady_clock;
 // between it sleeps and leaves the processor to the worker.
 constexpr auto pollPeriod = std::chrono::milliseconds(2);
 constexpr int64_t firstBaseDepth = 2;
+
+// One iteration's result queue: the worker hands over exactly one result, or none when
+// the walk was stopped.
+using ResultQueue = HandOver<WalkResult>;
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -101,16 +106,19 @@ void deepen(Search& search, const Board& brd, const Pace& pace, const Listener& 
         search.signalStop.store(false, std::memory_order_relaxed);
         ResultQueue workerChan;
         search.worker.Start([&search, &brd, baseDepth, extendedDepth, &workerChan] {
-            abwalk(search, brd, 0, baseDepth, extendedDepth, -FLT_MAX, FLT_MAX, &workerChan);
+            const WalkResult result =
+                abwalk(search, brd, 0, baseDepth, extendedDepth, -FLT_MAX, FLT_MAX);
+            // A stopped walk's result means nothing, and nobody waits for it.
+            if (!search.signalStop.load(std::memory_order_relaxed)) workerChan.Send(result);
         });
 
         // 2. Poll: never wait on a queue or the signal, only sleep between looks.
         bool workerReady = false;
         while (!iterationsReady && !workerReady) {
-            if (std::optional<walkResult> result = workerChan.TryReceive()) {
+            if (std::optional<WalkResult> result = workerChan.TryReceive()) {
                 done = Iteration{baseDepth,
                                  extendedDepth,
-                                 result->eval,
+                                 result->value,
                                  result->cnt,
                                  static_cast<float>(secondsSince(iterationStart)),
                                  result->move};

@@ -43,7 +43,7 @@ struct RootCase {
     float value;
 };
 
-TEST_F(TreeWalk, RootWithoutMovesToSearchHandsOverNoMove) {
+TEST_F(TreeWalk, RootWithoutMovesToSearchReturnsNoMove) {
     const RootCase cases[] = {
         {"fifty-move rule", "8/8/4k3/8/8/3RK3/8/8 w - - 100 90", 0.0f},
         {"half-move clock past 100", "8/8/4k3/8/8/3RK3/8/8 b - - 117 90", 0.0f},
@@ -58,21 +58,17 @@ TEST_F(TreeWalk, RootWithoutMovesToSearchHandsOverNoMove) {
         for (int64_t baseDepth : {2, 5}) {
             SetUp();
             const auto walk = WalkRoot(*search, ReadFEN(c.fen), baseDepth);
-            ASSERT_TRUE(walk.handed.has_value());
-            EXPECT_EQ(walk.handed->move, NaMInt);
-            EXPECT_EQ(walk.handed->eval, c.value);
-            EXPECT_EQ(walk.handed->cnt, 1u);
-            EXPECT_EQ(walk.returned.cnt, 1u);
-            EXPECT_EQ(walk.returned.value, c.value);
+            EXPECT_EQ(walk.move, NaMInt);
+            EXPECT_EQ(walk.value, c.value);
+            EXPECT_EQ(walk.cnt, 1u);
         }
     }
 }
 
 TEST_F(TreeWalk, HalfMoveClockBelowHundredIsNotADraw) {
     const auto walk = WalkRoot(*search, ReadFEN("8/8/4k3/8/8/3RK3/8/8 w - - 99 90"), 2);
-    ASSERT_TRUE(walk.handed.has_value());
-    EXPECT_NE(walk.handed->move, NaMInt);
-    EXPECT_GT(walk.handed->cnt, 1u);
+    EXPECT_NE(walk.move, NaMInt);
+    EXPECT_GT(walk.cnt, 1u);
 }
 
 TEST_F(TreeWalk, ThirdOccurrenceThroughTheGameIsADraw) {
@@ -83,17 +79,15 @@ TEST_F(TreeWalk, ThirdOccurrenceThroughTheGameIsADraw) {
     // The start position stands for the third time after the dance is done twice.
     Game third(start, twice);
     auto walk = WalkRoot(*search, third.Current(), 3);
-    ASSERT_TRUE(walk.handed.has_value());
-    EXPECT_EQ(walk.handed->move, NaMInt);
-    EXPECT_EQ(walk.handed->eval, 0.0f);
-    EXPECT_EQ(walk.handed->cnt, 1u);
+    EXPECT_EQ(walk.move, NaMInt);
+    EXPECT_EQ(walk.value, 0.0f);
+    EXPECT_EQ(walk.cnt, 1u);
     // After the second occurrence only, White is still winning and plays on.
     SetUp();
     Game second(start, dance);
     walk = WalkRoot(*search, second.Current(), 3);
-    ASSERT_TRUE(walk.handed.has_value());
-    EXPECT_NE(walk.handed->move, NaMInt);
-    EXPECT_GT(walk.handed->eval, 300.0f);
+    EXPECT_NE(walk.move, NaMInt);
+    EXPECT_GT(walk.value, 300.0f);
 }
 
 // A chain of boards made by hand: hashes and half-move clocks, root last.
@@ -157,11 +151,8 @@ TEST_F(TreeWalk, ShortestMateWins) {
         SCOPED_TRACE(testing::Message() << c.fen << " depth " << c.baseDepth);
         SetUp();
         const auto walk = WalkRoot(*search, ReadFEN(c.fen), c.baseDepth);
-        ASSERT_TRUE(walk.handed.has_value());
-        EXPECT_EQ(board::MoveToString(walk.handed->move), c.move);
-        EXPECT_EQ(walk.handed->eval, c.value);
-        EXPECT_EQ(walk.returned.value, c.value);
-        EXPECT_EQ(walk.returned.cnt, walk.handed->cnt);
+        EXPECT_EQ(board::MoveToString(walk.move), c.move);
+        EXPECT_EQ(walk.value, c.value);
     }
 }
 
@@ -180,13 +171,12 @@ TEST_F(TreeWalk, CachesFullFromTheStartStillFindTheMate) {
         search->tCache = engine::HashMap<engine::tCacheVal>(1024);  // 24 entries
         search->bestMoveCache = engine::HashMap<uint16_t>(64);      // 3 entries
         const board::Board root = ReadFEN(c.fen);
-        searchtest::RootWalk walk;
+        engine::WalkResult walk;
         for (int64_t baseDepth = 2; baseDepth <= c.baseDepth; ++baseDepth) {
             walk = WalkRoot(*search, root, baseDepth);
-            ASSERT_TRUE(walk.handed.has_value());
         }
-        EXPECT_EQ(board::MoveToString(walk.handed->move), c.move);
-        EXPECT_EQ(walk.handed->eval, c.value);
+        EXPECT_EQ(board::MoveToString(walk.move), c.move);
+        EXPECT_EQ(walk.value, c.value);
         // Both caches were full: the walk ran on refusals.
         EXPECT_EQ(search->tCache.Size(), 24u);
         EXPECT_EQ(search->bestMoveCache.Size(), 3u);
@@ -199,16 +189,15 @@ TEST_F(TreeWalk, TranspositionsKeepTheirDistanceToMate) {
     // several depths over the iterations; one taken from the cache must keep its
     // own distance to mate, not that of the path that stored it.
     const board::Board root = ReadFEN("1r4k1/2b2p2/2Q2q1p/3B4/R4p2/1P4PP/7K/8 b - - 0 33");
-    searchtest::RootWalk walk;
+    engine::WalkResult walk;
     for (int64_t baseDepth = 2; baseDepth <= 5; ++baseDepth) {
         walk = WalkRoot(*search, root, baseDepth);
-        ASSERT_TRUE(walk.handed.has_value());
         if (baseDepth < 5) {
-            EXPECT_FALSE(engine::IsMateScore(walk.handed->eval));
+            EXPECT_FALSE(engine::IsMateScore(walk.value));
         }
     }
-    EXPECT_EQ(walk.handed->eval, -95'000'000.0f);
-    EXPECT_EQ(board::MoveToString(walk.handed->move), "f4g3");
+    EXPECT_EQ(walk.value, -95'000'000.0f);
+    EXPECT_EQ(board::MoveToString(walk.move), "f4g3");
 }
 
 TEST_F(TreeWalk, QuietLinesStopAtTheBaseDepthForcingLinesAtTheExtendedDepth) {
@@ -221,7 +210,7 @@ TEST_F(TreeWalk, QuietLinesStopAtTheBaseDepthForcingLinesAtTheExtendedDepth) {
     ASSERT_EQ(quiet->lastMoveKind, board::MOVETYPE_QUIET);
 
     // At the base depth a forcing move is expanded: its two replies are leaves.
-    EXPECT_EQ(abwalk(*search, *capture, 2, 2, 6, -FLT_MAX, FLT_MAX, nullptr).cnt, 2u);
+    EXPECT_EQ(abwalk(*search, *capture, 2, 2, 6, -FLT_MAX, FLT_MAX).cnt, 2u);
     // Quiet, or at the extended depth: a leaf, worth its static evaluation.
     struct LeafCase {
         const board::Board& brd;
@@ -232,8 +221,7 @@ TEST_F(TreeWalk, QuietLinesStopAtTheBaseDepthForcingLinesAtTheExtendedDepth) {
         board::Seed(seed);
         const float expected = board::GetEvaluation(leaf.brd);
         board::Seed(seed);
-        const engine::WalkCount r =
-            abwalk(*search, leaf.brd, leaf.depth, 2, 6, -FLT_MAX, FLT_MAX, nullptr);
+        const engine::WalkResult r = abwalk(*search, leaf.brd, leaf.depth, 2, 6, -FLT_MAX, FLT_MAX);
         EXPECT_EQ(r.cnt, 1u);
         EXPECT_EQ(r.value, expected);
     }
@@ -246,13 +234,12 @@ TEST_F(TreeWalk, RepeatedWalkTakesEveryRootSuccessorFromTheCache) {
     board::GetValidMoves(root, successors);
 
     const auto first = WalkRoot(*search, root, 2);
-    ASSERT_TRUE(first.handed.has_value());
-    EXPECT_GT(first.handed->cnt, uint64_t(successors.size()));
+    EXPECT_GT(first.cnt, uint64_t(successors.size()));
     // Depth 2 remembers the root's best move only, and the values of the root's
     // successors for two plies.
     EXPECT_EQ(search->bestMoveCache.Size(), 1u);
     ASSERT_NE(search->bestMoveCache.Find(root.hash), nullptr);
-    EXPECT_EQ(*search->bestMoveCache.Find(root.hash), first.handed->move);
+    EXPECT_EQ(*search->bestMoveCache.Find(root.hash), first.move);
     for (const board::Board& s : successors) {
         const engine::tCacheVal* entry = search->tCache.Find(s.hash);
         ASSERT_NE(entry, nullptr);
@@ -264,17 +251,15 @@ TEST_F(TreeWalk, RepeatedWalkTakesEveryRootSuccessorFromTheCache) {
     const uint64_t hitsBefore = search->tCacheHit;
     const uint64_t missesBefore = search->tCacheMiss;
     const auto again = WalkRoot(*search, root, 2);
-    ASSERT_TRUE(again.handed.has_value());
-    EXPECT_EQ(again.handed->cnt, 0u);
-    EXPECT_EQ(again.handed->eval, first.handed->eval);
-    EXPECT_EQ(again.handed->move, first.handed->move);
+    EXPECT_EQ(again.cnt, 0u);
+    EXPECT_EQ(again.value, first.value);
+    EXPECT_EQ(again.move, first.move);
     EXPECT_EQ(search->tCacheHit - hitsBefore, uint64_t(successors.size()));
     EXPECT_EQ(search->tCacheMiss, missesBefore);
 
     // One ply deeper, the root's successors were computed too shallow: searched again.
     const auto deeper = WalkRoot(*search, root, 3);
-    ASSERT_TRUE(deeper.handed.has_value());
-    EXPECT_GT(deeper.handed->cnt, first.handed->cnt);
+    EXPECT_GT(deeper.cnt, first.cnt);
     EXPECT_GE(search->tCacheMiss - missesBefore, uint64_t(successors.size()));
 }
 
@@ -296,21 +281,20 @@ TEST_F(TreeWalk, EqualValuesKeepTheFirstSearchedMove) {
 
     board::Seed(seed);
     const auto walk = WalkRoot(*search, root, 2);
-    ASSERT_TRUE(walk.handed.has_value());
-    EXPECT_EQ(walk.handed->eval, 0.0f);
-    EXPECT_EQ(board::MoveToString(walk.handed->move), board::MoveToString(order[0].second));
-    EXPECT_EQ(walk.handed->cnt, uint64_t(successors.size()));
+    EXPECT_EQ(walk.value, 0.0f);
+    EXPECT_EQ(board::MoveToString(walk.move), board::MoveToString(order[0].second));
+    EXPECT_EQ(walk.cnt, uint64_t(successors.size()));
 }
 
 TEST_F(TreeWalk, StopFlagEndsEveryCallAtOnce) {
     search->signalStop.store(true);
     const board::Board root = board::FromStartingPosition();
     const auto walk = WalkRoot(*search, root, 4);
-    EXPECT_FALSE(walk.handed.has_value());  // a root stopped before it began hands nothing over
-    EXPECT_EQ(walk.returned.cnt, 0u);
-    EXPECT_EQ(walk.returned.value, 0.0f);
+    EXPECT_EQ(walk.move, NaMInt);  // a root stopped before it began has no move
+    EXPECT_EQ(walk.cnt, 0u);
+    EXPECT_EQ(walk.value, 0.0f);
     const board::Board drawn = ReadFEN("8/8/4k3/8/8/3RK3/8/8 w - - 100 90");
-    const engine::WalkCount r = abwalk(*search, drawn, 3, 2, 6, -FLT_MAX, FLT_MAX, nullptr);
+    const engine::WalkResult r = abwalk(*search, drawn, 3, 2, 6, -FLT_MAX, FLT_MAX);
     EXPECT_EQ(r.cnt, 0u);
     EXPECT_EQ(r.value, 0.0f);
     EXPECT_EQ(search->tCacheHit + search->tCacheMiss, 0u);
@@ -319,20 +303,19 @@ TEST_F(TreeWalk, StopFlagEndsEveryCallAtOnce) {
 TEST_F(TreeWalk, FixedSeedGivesTheSameWalk) {
     const board::Board root =
         ReadFEN("2b2rk1/1p1qnpp1/1R1p1n1p/r1p1p2P/P1P5/B1NPP1P1/4QPB1/4R1K1 b - - 2 29");
-    std::vector<engine::walkResult> results;
+    std::vector<engine::WalkResult> results;
     for (int run = 0; run < 2; ++run) {
         SetUp();
         for (int64_t baseDepth = 2; baseDepth <= 4; ++baseDepth) {
             const auto walk = WalkRoot(*search, root, baseDepth);
-            ASSERT_TRUE(walk.handed.has_value());
-            results.push_back(*walk.handed);
+            results.push_back(walk);
         }
     }
     for (size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(i + 2);
         EXPECT_EQ(results[i].cnt, results[i + 3].cnt);
         EXPECT_EQ(results[i].move, results[i + 3].move);
-        EXPECT_EQ(results[i].eval, results[i + 3].eval);
+        EXPECT_EQ(results[i].value, results[i + 3].value);
     }
 }
 

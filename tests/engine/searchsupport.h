@@ -1,4 +1,4 @@
-// Helpers for the search tests: boards from text, a root walk with its hand-over, a collector.
+// Helpers for the search tests: boards from text, a root walk, a collector.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -49,33 +49,11 @@ struct Game {
     const board::Board& Current() const { return boards.back(); }
 };
 
-// The root of a walk as the driver runs it: on a worker thread, its hand-over
-// taken by polling. `handed` is empty when the root handed nothing over.
-struct RootWalk {
-    std::optional<engine::walkResult> handed;
-    engine::WalkCount returned{};
-};
-
-inline RootWalk WalkRoot(engine::Search& search, const board::Board& brd, int64_t baseDepth,
-                         std::chrono::milliseconds patience = 120s) {
-    RootWalk walk;
-    engine::ResultQueue q;
-    std::thread worker([&] {
-        walk.returned = engine::abwalk(search, brd, 0, baseDepth,
-                                       baseDepth + engine::extensionPlies, -FLT_MAX, FLT_MAX, &q);
-    });
-    const auto until = std::chrono::steady_clock::now() + patience;
-    // Poll until the worker offers its result, or ends without one.
-    while (std::chrono::steady_clock::now() < until) {
-        if ((walk.handed = q.TryReceive())) break;
-        std::this_thread::sleep_for(1ms);
-        if (search.signalStop.load()) break;
-    }
-    // A second look catches a hand-over made just as the stop flag was seen.
-    if (!walk.handed) walk.handed = q.TryReceive();
-    q.Close();
-    worker.join();
-    return walk;
+// A walk from the root at `baseDepth`, as each iteration of the driver runs it.
+inline engine::WalkResult WalkRoot(engine::WalkState& search, const board::Board& brd,
+                                   int64_t baseDepth) {
+    return engine::abwalk(search, brd, 0, baseDepth, baseDepth + engine::extensionPlies, -FLT_MAX,
+                          FLT_MAX);
 }
 
 // Hears a search as its caller does: the reports, and the lines the UCI printer

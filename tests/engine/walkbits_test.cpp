@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <cfloat>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -82,13 +81,12 @@ TEST(WalkBits, IterationsKeepTheirCountsValuesMovesAndCacheTraffic) {
         board::Seed(seed);
         for (int64_t baseDepth = 2; baseDepth <= 4; ++baseDepth) {
             SCOPED_TRACE(testing::Message() << "base depth " << baseDepth);
-            const engine::WalkCount r =
-                engine::abwalk(search, root, 0, baseDepth, baseDepth + engine::extensionPlies,
-                               -FLT_MAX, FLT_MAX, nullptr);
+            const engine::WalkResult r = searchtest::WalkRoot(search, root, baseDepth);
             const uint16_t* best = search.bestMoveCache.Find(root.hash);
             const Iteration& want = c.depth[baseDepth - 2];
             EXPECT_EQ(r.cnt, want.nodes);
             EXPECT_EQ(std::bit_cast<uint32_t>(r.value), want.valueBits) << "value " << r.value;
+            EXPECT_EQ(board::MoveToString(r.move), want.move);
             EXPECT_EQ(board::MoveToString(best != nullptr ? *best : board::NaMInt), want.move);
             EXPECT_EQ(search.tCacheHit, want.hits);
             EXPECT_EQ(search.tCacheMiss, want.misses);
@@ -124,15 +122,15 @@ TEST(WalkBits, DeepIterationsKeepTheTieOrder) {
         engine::Search search;
         board::Seed(seed);
         uint64_t nodes = 0;
-        engine::WalkCount r{};
+        engine::WalkResult r{};
         for (int64_t baseDepth = 2; baseDepth <= c.lastBaseDepth; ++baseDepth) {
-            r = engine::abwalk(search, root, 0, baseDepth, baseDepth + engine::extensionPlies,
-                               -FLT_MAX, FLT_MAX, nullptr);
+            r = searchtest::WalkRoot(search, root, baseDepth);
             nodes += r.cnt;
         }
         const uint16_t* best = search.bestMoveCache.Find(root.hash);
         EXPECT_EQ(nodes, c.nodes);
         EXPECT_EQ(std::bit_cast<uint32_t>(r.value), c.valueBits) << "value " << r.value;
+        EXPECT_EQ(board::MoveToString(r.move), c.move);
         EXPECT_EQ(board::MoveToString(best != nullptr ? *best : board::NaMInt), c.move);
         EXPECT_EQ(search.tCacheHit, c.hits);
         EXPECT_EQ(search.tCacheMiss, c.misses);
