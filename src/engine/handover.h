@@ -3,7 +3,6 @@
 #pragma once
 
 #include <condition_variable>
-#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -18,12 +17,9 @@ public:
     // blocks a sender, so an abandoned worker or a late "stop" cannot hang.
     bool Send(T value) {
         std::unique_lock lock(mutex_);
-        // The offer belongs to the receiver's current listening period: a Close()
-        // ends it for good, even when an Open() follows before this thread wakes.
-        const uint64_t period = period_;
         // One offer at a time: a second sender waits until the first has learnt its outcome.
-        changed_.wait(lock, [&] { return state_ == State::empty || period_ != period || !open_; });
-        if (period_ != period || !open_) return false;
+        changed_.wait(lock, [&] { return state_ == State::empty || !open_; });
+        if (!open_) return false;
         slot_ = std::move(value);
         state_ = State::offered;
         changed_.notify_all();
@@ -47,35 +43,16 @@ public:
         return value;
     }
 
-    // The receiver stops listening: a pending offer is withdrawn at once, pending
-    // and later sends return false until Open().
+    // The receiver stops listening for good: a pending offer is withdrawn at once,
+    // pending and later sends return false.
     void Close() {
         std::lock_guard lock(mutex_);
         open_ = false;
-        ++period_;
         if (state_ == State::offered) {
             slot_.reset();
             state_ = State::withdrawn;
         }
         changed_.notify_all();
-    }
-
-    // The receiver listens again (a new search on the same command queue). Offers
-    // made before the last Close() stay withdrawn.
-    void Open() {
-        std::lock_guard lock(mutex_);
-        open_ = true;
-    }
-
-    // Whether a sender's value waits to be taken right now.
-    bool HasOffer() {
-        std::lock_guard lock(mutex_);
-        return state_ == State::offered;
-    }
-
-    bool IsOpen() {
-        std::lock_guard lock(mutex_);
-        return open_;
     }
 
 private:
@@ -88,7 +65,6 @@ private:
     std::optional<T> slot_;
     State state_ = State::empty;
     bool open_ = true;
-    uint64_t period_ = 0;
 };
 
 }  // namespace engine

@@ -27,15 +27,6 @@ std::optional<std::string> receiveWithin(HandOver<std::string>& q,
     return std::nullopt;
 }
 
-bool offerStandsWithin(HandOver<std::string>& q, std::chrono::milliseconds limit) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (!q.HasOffer()) {
-        if (std::chrono::steady_clock::now() >= until) return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
-
 // Starts a send on its own thread; the queue is closed on the way out, so a send
 // that wrongly stays blocked fails the test instead of hanging it.
 struct PendingSend {
@@ -60,7 +51,6 @@ TEST(HandOver, PollWithoutOfferFindsNothing) {
 TEST(HandOver, SendCompletesOnlyWhenTaken) {
     HandOver<std::string> q;
     PendingSend send(q, "stop");
-    ASSERT_TRUE(offerStandsWithin(q, patience));
     // Nobody has taken it yet: the sender is still waiting.
     EXPECT_FALSE(send.finishedWithin(50ms));
     EXPECT_EQ(receiveWithin(q, patience), "stop");
@@ -72,41 +62,12 @@ TEST(HandOver, SendCompletesOnlyWhenTaken) {
 TEST(HandOver, CloseReleasesAWaitingSenderAndLaterSendsAtOnce) {
     HandOver<std::string> q;
     PendingSend send(q, "stop");
-    ASSERT_TRUE(offerStandsWithin(q, patience));
+    ASSERT_FALSE(send.finishedWithin(50ms));  // waiting for a taker
     q.Close();
     ASSERT_TRUE(send.finishedWithin(patience));
     EXPECT_FALSE(send.done.get());
     EXPECT_FALSE(q.Send("late"));  // a closed queue never blocks
     EXPECT_FALSE(q.TryReceive().has_value());
-}
-
-TEST(HandOver, OfferFromBeforeCloseIsNotTakenAfterReopen) {
-    // A search ends (Close) and the next one starts (Open) before the thread that
-    // sent a late "stop" wakes up: the new search must not receive it.
-    for (int round = 0; round < 20; ++round) {
-        SCOPED_TRACE(round);
-        HandOver<std::string> q;
-        PendingSend send(q, "stale");
-        // Once the offer stands (the sender waits for a taker), end one listening
-        // period and start the next back to back.
-        ASSERT_TRUE(offerStandsWithin(q, patience));
-        q.Close();
-        q.Open();
-        EXPECT_FALSE(receiveWithin(q, 20ms).has_value());
-        ASSERT_TRUE(send.finishedWithin(patience));
-        EXPECT_FALSE(send.done.get());
-    }
-}
-
-TEST(HandOver, SendAfterReopenIsDelivered) {
-    HandOver<std::string> q;
-    q.Close();
-    EXPECT_FALSE(q.Send("dropped"));
-    q.Open();
-    PendingSend send(q, "fresh");
-    EXPECT_EQ(receiveWithin(q, patience), "fresh");
-    ASSERT_TRUE(send.finishedWithin(patience));
-    EXPECT_TRUE(send.done.get());
 }
 
 TEST(HandOver, ConcurrentSendersAreServedOneAtATime) {
