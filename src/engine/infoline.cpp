@@ -69,7 +69,7 @@ Listener UciPrinter(board::SideType toMove, std::function<void(std::string_view)
             writeLine(DepthOneLine(it.eval, toMove, board::MoveToString(it.bestMove)));
         } else {
             writeLine(IterationLine(it.baseDepth, it.extendedDepth, it.eval, toMove, it.nodes,
-                                    it.duration, it.bestMove));
+                                    it.duration.count(), it.bestMove));
         }
     };
     printer.onBestMove = [writeLine](uint16_t move) {

@@ -13,7 +13,7 @@
 namespace engine {
 
 Iteration MoveWithoutSearch(const board::Board& successor) {
-    return Iteration{1, 1, board::GetEvaluation(successor), 1, 0.0f, successor.lastMove};
+    return Iteration{1, 1, board::GetEvaluation(successor), 1, Seconds{0}, successor.lastMove};
 }
 
 void AnswerWithoutSearch(const board::Board& successor, const Listener& listener) {

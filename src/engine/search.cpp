@@ -40,41 +40,97 @@ constexpr int64_t firstBaseDepth = 2;
 // the walk was stopped.
 using ResultQueue = HandOver<WalkResult>;
 
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
+// Time since `start`, worked out in double and kept in float as the reports carry it.
+Seconds since(Clock::time_point start) {
+    return std::chrono::duration_cast<Seconds>(std::chrono::duration<double>(Clock::now() - start));
 }
 
 // What ends a deepening besides "stop" and a best move of NaMInt.
 struct Pace {
     const char* logPrefix;  // "go" or "go infinite"
     bool timed;             // the budget and the estimate apply
-    float maxMoveTimeMS;
+    Milliseconds maxMoveTime;
     Clock::time_point searchStart;
     bool stopAtAnyMate;
     int64_t maxDepth;  // 0 for none
 };
 
-void logIterationReady(const Search& search, const Pace& pace, const Iteration& done,
-                       float previousEstimate) {
+// Why a deepening ends.
+enum class Ending {
+    noTimeForNext,  // the next iteration would likely overrun the budget
+    stopCommand,    // "stop" from the GUI
+    moveTimeUp,     // the budget is spent while an iteration runs
+    mate,           // a mate the pace ends on
+    noMove,         // the root has no move to search: a draw or the game is over
+    lastDepth,      // the deepest iteration asked for
+};
+
+// The one place that decides whether the deepening ends, and why: at every look of the
+// driver while a walk runs, and at the look that finds the iteration `finished`. `estimate` is
+// the lower bound for the iteration after the last finished one.
+std::optional<Ending> endingNow(const Pace& pace, const StopSignal* stop, const Iteration* finished,
+                                Seconds estimate, board::SideType toMove) {
+    const auto elapsed = std::chrono::duration<double, std::milli>(Clock::now() - pace.searchStart);
+    if (finished != nullptr && pace.timed && elapsed > pace.maxMoveTime - estimate) {
+        return Ending::noTimeForNext;
+    }
+    if (stop != nullptr && stop->Requested()) return Ending::stopCommand;
+    if (pace.timed && elapsed > pace.maxMoveTime) return Ending::moveTimeUp;
+    if (finished == nullptr) return std::nullopt;
+    if (IsMateScore(finished->eval) &&
+        (pace.stopAtAnyMate ||
+         (pace.timed && std::abs(MateInMoves(finished->eval, toMove)) == 1))) {
+        return Ending::mate;
+    }
+    if (finished->bestMove == board::NaMInt) return Ending::noMove;
+    if (pace.maxDepth > 0 && finished->baseDepth >= pace.maxDepth) return Ending::lastDepth;
+    return std::nullopt;
+}
+
+void logEnding(const Pace& pace, Ending ending, Seconds estimate) {
+    switch (ending) {
+        case Ending::noTimeForNext:
+            kovralog::DebugLog(
+                Format("%s: next depth iteration (lower bound estimate is %.6f s) "
+                       "would likely exceed remaining time, stop",
+                       pace.logPrefix, double(estimate.count())));
+            return;
+        case Ending::stopCommand:
+            kovralog::DebugLog(
+                Format("%s: received UCI stop command, worker signaled, stop", pace.logPrefix));
+            return;
+        case Ending::moveTimeUp:
+            kovralog::DebugLog(
+                Format("%s: maximum move time reached, worker signaled, stop", pace.logPrefix));
+            return;
+        case Ending::mate:
+        case Ending::noMove:
+        case Ending::lastDepth:
+            return;
+    }
+}
+
+void logIterationReady(const WalkState& search, const Pace& pace, const Iteration& done,
+                       Seconds previousEstimate) {
     const uint64_t lookups = search.tCacheHit + search.tCacheMiss;
     const double hitPercent =
         lookups > 0 ? 100.0 * double(search.tCacheHit) / double(lookups) : 0.0;
-    const double knps =
-        done.duration > 0.0f ? double(done.nodes) / 1000.0 / double(done.duration) : 0.0;
+    const double seconds = double(done.duration.count());
+    const double knps = seconds > 0.0 ? double(done.nodes) / 1000.0 / seconds : 0.0;
     if (pace.timed) {
         kovralog::DebugLog(Format(
             "%s: depth %lld-%lld: search ready (%llu nodes in %.6f s, lower bound estimate was "
             "%.6f s, %.0f knodes/s, tCache hit %.1f%%)",
             pace.logPrefix, static_cast<long long>(done.baseDepth),
             static_cast<long long>(done.extendedDepth), static_cast<unsigned long long>(done.nodes),
-            double(done.duration), double(previousEstimate), knps, hitPercent));
+            seconds, double(previousEstimate.count()), knps, hitPercent));
     } else {
         kovralog::DebugLog(Format(
             "%s: depth %lld-%lld: search ready (%llu nodes in %.3f s, %.0f knodes/s, tCache hit "
             "%.1f%%)",
             pace.logPrefix, static_cast<long long>(done.baseDepth),
             static_cast<long long>(done.extendedDepth), static_cast<unsigned long long>(done.nodes),
-            double(done.duration), knps, hitPercent));
+            seconds, knps, hitPercent));
     }
 }
 
@@ -87,15 +143,12 @@ void stopListening(StopSignal* stop) {
 // it, then answers.
 void deepen(Search& search, const Board& brd, const Pace& pace, const Listener& listener,
             StopSignal* stop) {
-    int64_t baseDepth = firstBaseDepth;
-    Iteration done{};
-    std::vector<float> durations;
-    float estimate = 0.0f;
-    bool atLeastOneSuccessfulSearch = false;
-    bool iterationsReady = false;
+    std::optional<Iteration> last;  // the last completed iteration
+    std::vector<Seconds> durations;
+    Seconds estimate{0};
 
-    while (true) {
-        // 1. One worker per iteration, with a fresh result queue.
+    for (int64_t baseDepth = firstBaseDepth;; ++baseDepth) {
+        // 1. The walk on the search's worker thread, with a fresh result queue.
         const int64_t extendedDepth = baseDepth + extensionPlies;
         if (kovralog::enableDebugLog) {
             kovralog::DebugLog(Format("%s: depth %lld-%lld: starting search", pace.logPrefix,
@@ -104,58 +157,33 @@ void deepen(Search& search, const Board& brd, const Pace& pace, const Listener& 
         }
         const Clock::time_point iterationStart = Clock::now();
         search.signalStop.store(false, std::memory_order_relaxed);
-        ResultQueue workerChan;
-        search.worker.Start([&search, &brd, baseDepth, extendedDepth, &workerChan] {
+        ResultQueue results;
+        search.worker.Start([&search, &brd, baseDepth, extendedDepth, &results] {
             const WalkResult result =
                 abwalk(search, brd, 0, baseDepth, extendedDepth, -FLT_MAX, FLT_MAX);
             // A stopped walk's result means nothing, and nobody waits for it.
-            if (!search.signalStop.load(std::memory_order_relaxed)) workerChan.Send(result);
+            if (!search.signalStop.load(std::memory_order_relaxed)) results.Send(result);
         });
 
-        // 2. Poll: never wait on a queue or the signal, only sleep between looks.
-        bool workerReady = false;
-        while (!iterationsReady && !workerReady) {
-            if (std::optional<WalkResult> result = workerChan.TryReceive()) {
-                done = Iteration{baseDepth,
-                                 extendedDepth,
-                                 result->value,
-                                 result->cnt,
-                                 static_cast<float>(secondsSince(iterationStart)),
-                                 result->move};
-                if (kovralog::enableDebugLog) logIterationReady(search, pace, done, estimate);
+        // 2. Poll: never wait on the queue or the signal, only sleep between looks.
+        bool finished = false;
+        std::optional<Ending> ending;
+        while (!finished && !ending) {
+            if (std::optional<WalkResult> result = results.TryReceive()) {
+                last = Iteration{baseDepth,   extendedDepth,         result->value,
+                                 result->cnt, since(iterationStart), result->move};
+                finished = true;
+                if (kovralog::enableDebugLog) logIterationReady(search, pace, *last, estimate);
                 if (pace.timed) {
-                    durations.push_back(done.duration);
+                    durations.push_back(last->duration);
                     estimate = NextIterationEstimate(durations);
-                    const double elapsedMS = 1000.0 * secondsSince(pace.searchStart);
-                    if (elapsedMS > double(pace.maxMoveTimeMS - 1000.0f * estimate)) {
-                        if (kovralog::enableDebugLog) {
-                            kovralog::DebugLog(Format(
-                                "%s: next depth iteration (lower bound estimate is %.6f s) would "
-                                "likely exceed remaining time, stop",
-                                pace.logPrefix, double(estimate)));
-                        }
-                        iterationsReady = true;
-                    }
                 }
-                workerReady = true;
-                atLeastOneSuccessfulSearch = true;
             }
-            if (stop != nullptr && stop->Requested()) {
-                if (kovralog::enableDebugLog) {
-                    kovralog::DebugLog(Format(
-                        "%s: received UCI stop command, worker signaled, stop", pace.logPrefix));
-                }
-                search.signalStop.store(true, std::memory_order_relaxed);
-                iterationsReady = true;
-            }
-            if (pace.timed &&
-                1000.0 * secondsSince(pace.searchStart) > double(pace.maxMoveTimeMS)) {
-                if (kovralog::enableDebugLog) {
-                    kovralog::DebugLog(Format(
-                        "%s: maximum move time reached, worker signaled, stop", pace.logPrefix));
-                }
-                search.signalStop.store(true, std::memory_order_relaxed);
-                iterationsReady = true;
+            ending = endingNow(pace, stop, finished ? &*last : nullptr, estimate, brd.toMove);
+            if (ending) {
+                if (kovralog::enableDebugLog) logEnding(pace, *ending, estimate);
+                // A walk still running is told to stop; its result is not waited for.
+                if (!finished) search.signalStop.store(true, std::memory_order_relaxed);
             }
             std::this_thread::sleep_for(pollPeriod);
         }
@@ -163,10 +191,10 @@ void deepen(Search& search, const Board& brd, const Pace& pace, const Listener& 
         // 3. The worker has handed over its result or has been told to stop. Closing
         //    its queue frees a final hand-over that nobody takes; waiting for the task's
         //    end means no walk outlives this iteration, so nothing runs past the answer.
-        workerChan.Close();
+        results.Close();
         search.worker.Wait();
 
-        if (!atLeastOneSuccessfulSearch) {
+        if (!last) {
             stopListening(stop);
             AnswerWithFirstValidMove(brd, pace.logPrefix, listener);
             return;
@@ -174,21 +202,12 @@ void deepen(Search& search, const Board& brd, const Pace& pace, const Listener& 
 
         // 4. The last completed iteration; after an abandoned iteration it is the
         //    previous one again.
-        listener.Report(done);
-        if (IsMateScore(done.eval)) {
-            if (pace.timed && std::abs(MateInMoves(done.eval, brd.toMove)) == 1) {
-                iterationsReady = true;
-            }
-            if (pace.stopAtAnyMate) iterationsReady = true;
-        }
-        if (done.bestMove == board::NaMInt) iterationsReady = true;
-        if (pace.maxDepth > 0 && baseDepth >= pace.maxDepth) iterationsReady = true;
-        if (iterationsReady) break;
-        ++baseDepth;
+        listener.Report(*last);
+        if (ending) break;
     }
 
     stopListening(stop);
-    listener.Answer(done.bestMove);
+    listener.Answer(last->bestMove);
     if (kovralog::enableDebugLog) kovralog::DebugLog(Format("%s: exit", pace.logPrefix));
 }
 
@@ -198,10 +217,10 @@ void Search::Run(const Board& brd, const Limits& limits, const Listener& listene
                  StopSignal* stop) {
     if (limits.infinite) {
         if (kovralog::enableDebugLog) kovralog::DebugLog("go infinite: entry");
-        deepen(
-            *this, brd,
-            Pace{"go infinite", false, 0.0f, Clock::now(), limits.stopAtAnyMate, limits.maxDepth},
-            listener, stop);
+        deepen(*this, brd,
+               Pace{"go infinite", false, Milliseconds{0}, Clock::now(), limits.stopAtAnyMate,
+                    limits.maxDepth},
+               listener, stop);
         return;
     }
     if (kovralog::enableDebugLog) {
@@ -239,12 +258,12 @@ void Search::Run(const Board& brd, const Limits& limits, const Listener& listene
 
     // 3. The budget, then the deepening.
     const Clock::time_point searchStart = Clock::now();
-    const float maxMoveTimeMS = MaxMoveTimeMS(brd.toMove, limits);
+    const Milliseconds maxMoveTime = MaxMoveTime(brd.toMove, limits);
     if (kovralog::enableDebugLog) {
-        kovralog::DebugLog(Format("go: max move time = %.0f ms", double(maxMoveTimeMS)));
+        kovralog::DebugLog(Format("go: max move time = %.0f ms", double(maxMoveTime.count())));
     }
     deepen(*this, brd,
-           Pace{"go", true, maxMoveTimeMS, searchStart, limits.stopAtAnyMate, limits.maxDepth},
+           Pace{"go", true, maxMoveTime, searchStart, limits.stopAtAnyMate, limits.maxDepth},
            listener, stop);
 }
 

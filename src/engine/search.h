@@ -12,11 +12,11 @@ namespace engine {
 // The walk's state together with the driver that runs the iterations over it.
 class Search : public WalkState {
 public:
-    // Answers one "go" on the caller's thread, each iteration's walk on a worker of
-    // its own: the book or a single legal move when the clock applies, otherwise
-    // iterative deepening until the limits, `stop`, a mate or a missing move end it.
-    // Reports through `listener` and closes `stop` before its move. `brd` and its
-    // parent chain must stay alive and unchanged until it returns. One Run per object.
+    // Answers one "go" on the caller's thread, each iteration's walk on `worker`: the book or a
+    // single legal move when the clock applies, otherwise iterative deepening until the limits,
+    // `stop`, a mate or a missing move end it. Reports through `listener` and closes `stop` before
+    // its move. `brd` and its parent chain must stay alive and unchanged until it returns. One Run
+    // per object.
     void Run(const board::Board& brd, const Limits& limits, const Listener& listener,
              StopSignal* stop = nullptr);
 

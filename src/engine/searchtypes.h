@@ -2,10 +2,16 @@
 // and the listener that hears them. The search, the UCI printer and the quick answers share them.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <ratio>
 
 namespace engine {
+
+// Durations as the search works them out and reports them.
+using Seconds = std::chrono::duration<float>;
+using Milliseconds = std::chrono::duration<float, std::milli>;
 
 // What a search is asked for. Clock values in milliseconds, as a "go" line gives them.
 struct Limits {
@@ -29,7 +35,7 @@ struct Iteration {
     int64_t extendedDepth;
     float eval;  // White's point of view
     uint64_t nodes;
-    float duration;  // seconds
+    Seconds duration;
     uint16_t bestMove;
 };
 

@@ -33,7 +33,7 @@ constexpr float answerOverheadMS = 30.0f;
 // budget under that costs no more than none, and gives a quick first iteration the chance to
 // answer instead of the first legal move.
 constexpr float minAffordableMS = 1.0f;
-// Iterations shorter than this say more about the clock than about the tree.
+// Iterations shorter than this (in seconds) say more about the clock than about the tree.
 constexpr float minTimedDuration = 0.002f;
 // Iteration n+2 takes at least half of what the recent growth rate predicts.
 constexpr float growthDamping = 0.5f;
@@ -45,9 +45,8 @@ float clampBudget(float budget) {
     return budget;
 }
 
-}  // namespace
-
-float MaxMoveTimeMS(board::SideType toMove, const Limits& limits) {
+// The budget's arithmetic, in milliseconds as the "go" line gives the clock.
+float maxMoveTimeMS(board::SideType toMove, const Limits& limits) {
     const float movetime = limits.movetime;
     if (movetime != 0.0f) {
         // The GUI's explicit request: the clock does not cap it.
@@ -67,22 +66,28 @@ float MaxMoveTimeMS(board::SideType toMove, const Limits& limits) {
     return budget;
 }
 
-float NextIterationEstimate(const std::vector<float>& durations) {
+}  // namespace
+
+Milliseconds MaxMoveTime(board::SideType toMove, const Limits& limits) {
+    return Milliseconds{maxMoveTimeMS(toMove, limits)};
+}
+
+Seconds NextIterationEstimate(const std::vector<Seconds>& durations) {
     // The next iteration has the parity of entry n-2, so compare with entries n-2,
     // n-4 and n-6: odd and even depths grow at different rates.
     const size_t n = durations.size();
-    auto d = [&](size_t back) { return durations[n - back]; };
+    auto d = [&](size_t back) { return durations[n - back].count(); };
     if (n >= 6 && d(6) >= minTimedDuration && d(4) >= minTimedDuration &&
         d(2) >= minTimedDuration && d(2) >= d(4) && d(4) >= d(6)) {
         const float ratio1 = d(2) / d(4);
         const float ratio2 = d(4) / d(6);
-        return std::max(d(2), growthDamping * d(2) * std::min(ratio1, ratio2));
+        return Seconds{std::max(d(2), growthDamping * d(2) * std::min(ratio1, ratio2))};
     }
     if (n >= 4 && d(4) >= minTimedDuration && d(2) >= minTimedDuration && d(2) > d(4)) {
         const float ratio = d(2) / d(4);
-        return std::max(d(2), growthDamping * d(2) * ratio);
+        return Seconds{std::max(d(2), growthDamping * d(2) * ratio)};
     }
-    return 0.0f;
+    return Seconds{0};
 }
 
 }  // namespace engine

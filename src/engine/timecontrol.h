@@ -8,16 +8,16 @@
 
 namespace engine {
 
-// The budget in milliseconds for the side to move: a share of its clock plus its
+// The budget for the side to move: a share of its clock plus its
 // increments, or the fixed move time less a safety margin; always within the clamp. Where
 // that budget would overdraw the clock (under 5 s left, or an increment larger than the clock
 // can lend before it arrives) it is capped, below the clamp's floor if need be and down to
 // 1 ms, by what the clock affords; a fixed move time is not.
-float MaxMoveTimeMS(board::SideType toMove, const Limits& limits);
+Milliseconds MaxMoveTime(board::SideType toMove, const Limits& limits);
 
-// A lower bound, in seconds, for the duration of the iteration after the last one
-// in `durations` (seconds, oldest first), from the growth of earlier iterations
-// of the same parity; 0 when there is too little to go on.
-float NextIterationEstimate(const std::vector<float>& durations);
+// A lower bound for the duration of the iteration after the last one in `durations`
+// (oldest first), from the growth of earlier iterations of the same parity; 0 when
+// there is too little to go on.
+Seconds NextIterationEstimate(const std::vector<Seconds>& durations);
 
 }  // namespace engine

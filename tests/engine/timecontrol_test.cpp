@@ -45,7 +45,7 @@ TEST(TimeBudget, FollowsTheClocksAndTheClamp) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(engine::MaxMoveTimeMS(c.toMove, limitsOf(c)), c.expected);
+        EXPECT_EQ(engine::MaxMoveTime(c.toMove, limitsOf(c)).count(), c.expected);
     }
 }
 
@@ -83,7 +83,7 @@ TEST(TimeBudget, NeverSpendsMoreThanAShortClockAffords) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(engine::MaxMoveTimeMS(c.toMove, limitsOf(c)), c.expected);
+        EXPECT_EQ(engine::MaxMoveTime(c.toMove, limitsOf(c)).count(), c.expected);
     }
 }
 
@@ -112,16 +112,20 @@ TEST(IterationEstimate, UsesIterationsOfTheSameParity) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FLOAT_EQ(engine::NextIterationEstimate(c.durations), c.expected);
+        const std::vector<engine::Seconds> durations(c.durations.begin(), c.durations.end());
+        EXPECT_FLOAT_EQ(engine::NextIterationEstimate(durations).count(), c.expected);
     }
 }
 
 TEST(IterationEstimate, EndsTheSearchInTheWorkedExample) {
     // 130 ms of a 250 ms budget used: the next iteration (at least 150 ms) would overrun.
-    const float estimate =
-        engine::NextIterationEstimate({0.002f, 0.004f, 0.01f, 0.03f, 0.06f, 0.2f});
-    EXPECT_GT(130.0f, 250.0f - 1000.0f * estimate);
-    EXPECT_LT(90.0f, 250.0f - 1000.0f * estimate);
+    using engine::Milliseconds;
+    using engine::Seconds;
+    const Seconds estimate =
+        engine::NextIterationEstimate({Seconds{0.002f}, Seconds{0.004f}, Seconds{0.01f},
+                                       Seconds{0.03f}, Seconds{0.06f}, Seconds{0.2f}});
+    EXPECT_GT(Milliseconds{130}, Milliseconds{250} - estimate);
+    EXPECT_LT(Milliseconds{90}, Milliseconds{250} - estimate);
 }
 
 }  // namespace

@@ -200,7 +200,7 @@ GameResult playGame(Session& kovra, Stockfish& opponent, Stockfish& referee,
             limits.btime = float(clock[1]);
             limits.winc = limits.binc = float(tc.incrementMs);
             const double budget =
-                engine::MaxMoveTimeMS(white ? board::WHITE : board::BLACK, limits);
+                engine::MaxMoveTime(white ? board::WHITE : board::BLACK, limits).count();
             game.ours.push_back({int(game.moves.size()) + 1, used, budget});
         }
         myClock -= used;
