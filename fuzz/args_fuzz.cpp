@@ -15,6 +15,7 @@
 #include "board/movegenerator.h"
 #include "capture.h"
 #include "entry/modes.h"
+#include "fixtures/identity.h"
 #include "fixtures/startup.h"
 #include "invariants.h"
 
@@ -23,7 +24,7 @@ namespace {
 using fuzzcheck::Expect;
 
 constexpr int MAX_FUZZED_PERFT_DEPTH = 2;
-const std::string BANNER = "KOVRA v.20250709_1400 by Quellmar\n";
+const std::string BANNER = fixtures::Banner + "\n";
 
 // A depth as the perft mode reads it: optional sign, then digits only. Values far
 // out of range saturate, which keeps them out of range.
@@ -95,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (args.size() == 4 || args.size() == 5) && args[0] == "perft" && args[1] == "fen";
     const bool checkmate = args.size() == 3 && args[0] == "checkmate" && args[1] == "fen";
     if (version) {
-        expected = "KOVRA v.20250709_1400 built with ";
+        expected = fixtures::NameText + " built with ";
         prefixOnly = true;
     } else if (perft) {
         const auto depth = depthOf(args[3]);

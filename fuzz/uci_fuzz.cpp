@@ -20,6 +20,7 @@
 #include "engine/position.h"
 #include "engine/protocol.h"
 #include "engine/ucilines.h"
+#include "fixtures/identity.h"
 #include "fixtures/startup.h"
 #include "invariants.h"
 
@@ -108,7 +109,7 @@ Expected expect(const uint8_t* data, size_t size) {
 }
 
 bool knownLine(std::string_view line) {
-    return line == "id name KOVRA v.20250709_1400" || line == "id author Quellmar" ||
+    return line == "id name " + fixtures::NameText || line == "id author " + fixtures::AuthorText ||
            line.empty() || line == "option name Dummy type spin default 4 min 1 max 64" ||
            line == "uciok" || line == "readyok" || line.starts_with("info depth ") ||
            line.starts_with("bestmove ");

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/identity.h"
 #include "kovralog/log.h"
 #include "support/process.h"
 
@@ -45,7 +46,7 @@ std::vector<fs::path> newFiles(const std::set<fs::path>& before, const fs::path&
 }
 
 const fs::path logDir = KOVRA_LOGTEST_DIR;
-const std::string banner = "KOVRA v.20250709_1400 by Quellmar";
+const std::string banner = fixtures::Banner;
 
 TEST(DebugLog, SwitchIsOnInThisBuild) { EXPECT_TRUE(kovralog::enableDebugLog); }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/identity.h"
 #include "support/process.h"
 
 namespace {
@@ -32,7 +33,7 @@ TEST(CheckmateMode, PrintsTheMateScoreAndTheMatingMove) {
         EXPECT_EQ(r.exitCode, 0);
         const std::vector<std::string> lines = testsupport::Lines(r.out);
         ASSERT_EQ(lines.size(), 3u) << r.out;
-        EXPECT_EQ(lines[0], "KOVRA v.20250709_1400 by Quellmar");
+        EXPECT_EQ(lines[0], fixtures::Banner);
         EXPECT_TRUE(lines[1].starts_with(c.info)) << lines[1];
         EXPECT_TRUE(lines[1].ends_with(std::string(" pv ") + (c.bestmove + 9))) << lines[1];
         EXPECT_EQ(lines[2], c.bestmove);
@@ -52,7 +53,7 @@ TEST(CheckmateMode, UnreadableFenGetsItsError) {
         SCOPED_TRACE(c.fen);
         const auto r = testsupport::Run(KOVRA_BINARY, {"checkmate", "fen", c.fen}, "", 60s);
         EXPECT_EQ(r.exitCode, 0);
-        EXPECT_EQ(r.out, std::string("KOVRA v.20250709_1400 by Quellmar\n") + c.message);
+        EXPECT_EQ(r.out, fixtures::Banner + "\n" + c.message);
     }
 }
 

@@ -4,19 +4,35 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/identity.h"
 #include "support/process.h"
 
 namespace {
 
-const std::string banner = "KOVRA v.20250709_1400 by Quellmar\n";
+const std::string banner = fixtures::Banner + "\n";
 const std::string cannot = "cannot understand args\n";
+
+TEST(Entry, NameCarriesTheProjectVersionWrittenWithAnUnderscore) {
+    // The tests expect the version the build gives the engine: it must still read as one.
+    // "KOVRA v." and then digits as the project's version 20250709.1400 gives them.
+    const std::string shape = "KOVRA v.dddddddd_dddd";
+    const std::string& name = fixtures::NameText;
+    ASSERT_EQ(name.size(), shape.size()) << name;
+    for (size_t i = 0; i < shape.size(); ++i) {
+        if (shape[i] == 'd') {
+            EXPECT_TRUE(name[i] >= '0' && name[i] <= '9') << name;
+        } else {
+            EXPECT_EQ(name[i], shape[i]) << name;
+        }
+    }
+}
 
 TEST(Entry, VersionQueryPrintsOnlyTheDetailedName) {
     for (const char* flag : {"-v", "--version"}) {
         SCOPED_TRACE(flag);
         auto r = testsupport::Run(KOVRA_BINARY, {flag});
         EXPECT_EQ(r.exitCode, 0);
-        const std::string head = "KOVRA v.20250709_1400 built with ";
+        const std::string head = fixtures::NameText + " built with ";
 #ifdef _WIN32
         const std::string tail = " for windows-amd64\n";
 #elif defined(__aarch64__)

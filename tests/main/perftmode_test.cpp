@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/identity.h"
 #include "support/process.h"
 
 namespace {
 
-const std::string banner = "KOVRA v.20250709_1400 by Quellmar\n";
+const std::string banner = fixtures::Banner + "\n";
 const std::string testing = "testing PERFT\n";
 const std::string testingVh = "testing PERFT and verifying incrementally computed hashes\n";
 const std::string badDepth = "invalid depth (expected int between 0 and 20)\n";

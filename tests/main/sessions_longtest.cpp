@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "fixtures/identity.h"
 #include "support/process.h"
 
 namespace {
@@ -18,10 +19,11 @@ constexpr int SIDE_BY_SIDE = 12;
 constexpr int ROUNDS = 10;
 
 const std::string START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
-const std::string BANNER = "KOVRA v.20250709_1400 by Quellmar\n";
-const std::string UCI_ANSWER =
-    "id name KOVRA v.20250709_1400\nid author Quellmar\n\n"
-    "option name Dummy type spin default 4 min 1 max 64\nuciok\n";
+const std::string BANNER = fixtures::Banner + "\n";
+const std::string UCI_ANSWER = "id name " + fixtures::NameText + "\nid author " +
+                               fixtures::AuthorText +
+                               "\n\n"
+                               "option name Dummy type spin default 4 min 1 max 64\nuciok\n";
 
 struct SessionCase {
     const char* name;

@@ -9,6 +9,7 @@
 #include "board/fen.h"
 #include "board/movegenerator.h"
 #include "board/printout.h"
+#include "fixtures/identity.h"
 #include "fixtures/startup.h"
 #include "support/logfile.h"
 #include "support/process.h"
@@ -28,13 +29,13 @@ std::string withoutNoise(std::string log) {
     return log;
 }
 
-const std::string banner = "KOVRA v.20250709_1400 by Quellmar\n";
-const std::string uciReply =
-    "id name KOVRA v.20250709_1400\n"
-    "id author Quellmar\n"
-    "\n"
-    "option name Dummy type spin default 4 min 1 max 64\n"
-    "uciok\n";
+const std::string banner = fixtures::Banner + "\n";
+const std::string uciReply = "id name " + fixtures::NameText + "\n" + "id author " +
+                             fixtures::AuthorText +
+                             "\n"
+                             "\n"
+                             "option name Dummy type spin default 4 min 1 max 64\n"
+                             "uciok\n";
 
 // The whole conversation for `input`, which the engine reads to its end.
 testsupport::RunResult converse(const std::string& input) {
@@ -161,12 +162,13 @@ TEST_F(UciLog, LogsEachCleanedLineAndEachDroppedWord) {
               "popping unknown token 'foo'\n\n"
               "UCI OUT: readyok\n"
               "UCI IN:  uci\n"
-              "UCI OUT: id name KOVRA v.20250709_1400\n"
-              "UCI OUT: id author Quellmar\n"
-              "UCI OUT: \n"
-              "UCI OUT: option name Dummy type spin default 4 min 1 max 64\n"
-              "UCI OUT: uciok\n"
-              "UCI IN:  quit\n");
+              "UCI OUT: id name " +
+                  fixtures::NameText + "\n" + "UCI OUT: id author " + fixtures::AuthorText +
+                  "\n"
+                  "UCI OUT: \n"
+                  "UCI OUT: option name Dummy type spin default 4 min 1 max 64\n"
+                  "UCI OUT: uciok\n"
+                  "UCI IN:  quit\n");
 }
 
 TEST_F(UciLog, SetOptionAcceptsOnlyDummyWithinItsRange) {

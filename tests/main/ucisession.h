@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "board/movegenerator.h"
+#include "fixtures/identity.h"
 #include "fixtures/startup.h"
 #include "support/process.h"
 
@@ -21,7 +22,7 @@ using Clock = std::chrono::steady_clock;
 // The move generator's tables, filled before any test runs, as the entry does.
 inline const bool tablesReady = (fixtures::FillStartUpTables(), true);
 
-inline const std::string BANNER = "KOVRA v.20250709_1400 by Quellmar";
+inline const std::string BANNER = fixtures::Banner;
 
 inline const std::string START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
