@@ -7,7 +7,6 @@
 #include "board/eval.h"
 #include "fixtures/boards.h"
 #include "fixtures/epd.h"
-#include "fixtures/startup.h"
 
 namespace {
 
@@ -20,7 +19,7 @@ std::vector<board::Board> benchPositions() {
 
 template <float (*evaluate)(const board::Board&)>
 void evaluateBenchPositions(benchmark::State& state) {
-    fixtures::FillStartUpTables();
+    board::Seed(1);
     const std::vector<board::Board> boards = benchPositions();
     if (boards.empty()) {
         state.SkipWithError("no benchmark positions");

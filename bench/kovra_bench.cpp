@@ -20,7 +20,6 @@
 #include "board/movetext.h"
 #include "engine/search.h"
 #include "fixtures/epd.h"
-#include "fixtures/startup.h"
 
 namespace {
 
@@ -53,7 +52,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    fixtures::FillStartUpTables(benchSeed);
+    board::Seed(benchSeed);
 
     uint64_t totalNodes = 0;
     double totalSeconds = 0.0;

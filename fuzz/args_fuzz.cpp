@@ -11,12 +11,12 @@
 #include <string_view>
 #include <vector>
 
+#include "board/eval.h"
 #include "board/fen.h"
 #include "board/movegenerator.h"
 #include "capture.h"
 #include "entry/modes.h"
 #include "fixtures/identity.h"
-#include "fixtures/startup.h"
 #include "invariants.h"
 
 namespace {
@@ -71,7 +71,7 @@ std::string perftLines(const board::Board& brd, int depth, bool vh) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fixtures::FillStartUpTables();
+    board::Seed(1);
     return 0;
 }
 

@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "board/eval.h"
 #include "board/fen.h"
 #include "board/movegenerator.h"
-#include "fixtures/startup.h"
 #include "invariants.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fixtures::FillStartUpTables();
+    board::Seed(1);
     return 0;
 }
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "board/eval.h"
 #include "board/fen.h"
 #include "board/movegenerator.h"
 #include "board/movetext.h"
-#include "fixtures/startup.h"
 #include "invariants.h"
 
 namespace {
@@ -38,7 +38,7 @@ bool wellFormed(std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fixtures::FillStartUpTables();
+    board::Seed(1);
     for (size_t i = 0; i < positions.size(); ++i) boards[i] = *board::FromFEN(positions[i]).board;
     return 0;
 }

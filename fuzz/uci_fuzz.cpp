@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "board/eval.h"
 #include "board/hashing.h"
 #include "board/movegenerator.h"
 #include "board/movetext.h"
@@ -21,7 +22,6 @@
 #include "engine/protocol.h"
 #include "engine/ucilines.h"
 #include "fixtures/identity.h"
-#include "fixtures/startup.h"
 #include "invariants.h"
 
 namespace {
@@ -118,7 +118,7 @@ bool knownLine(std::string_view line) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fixtures::FillStartUpTables();
+    board::Seed(1);
     return 0;
 }
 

@@ -83,8 +83,17 @@ constexpr std::array<int16_t, 256> flatMaterialLUT = [] {
     return lut;
 }();
 
-// Filled once at start-up, read only afterwards.
-std::array<std::array<float, 8>, 8> knightEvalLUT{};
+// A knight's material value by [rank][file]: more squares to jump to, more value (260 in a corner,
+// 380 in the centre).
+constexpr std::array<std::array<float, 8>, 8> knightEvalLUT = [] {
+    std::array<std::array<float, 8>, 8> lut{};
+    for (int sq = 0; sq < 64; ++sq)
+        lut[sq >> 3][sq & 7] =
+            float(knightTargets.count[sq] - 4) * KNIGHT_LUT_PER_MOVE + KNIGHT_LUT_BASE;
+    return lut;
+}();
+static_assert(knightEvalLUT[0][0] == 260 && knightEvalLUT[3][3] == 380 &&
+              knightEvalLUT[0][1] == 280);
 
 // The noise is drawn by the search and by the command loop's printout at the same time. The whole
 // state is one counter: a draw claims the next counter value with a single atomic add and mixes
@@ -530,18 +539,6 @@ void Seed() {
 }
 
 void Seed(uint64_t seed) { rnd.store(seed, std::memory_order_relaxed); }
-
-void InitKnightEvalLUT() {
-    constexpr int dr[8] = {-2, -1, 1, 2, 2, 1, -1, -2};
-    constexpr int df[8] = {-1, -2, -2, -1, 1, 2, 2, 1};
-    for (int rank = 0; rank < 8; ++rank) {
-        for (int file = 0; file < 8; ++file) {
-            int moves = 0;
-            for (int i = 0; i < 8; ++i) moves += isInRange(rank + dr[i], file + df[i]) ? 1 : 0;
-            knightEvalLUT[rank][file] = float(moves - 4) * KNIGHT_LUT_PER_MOVE + KNIGHT_LUT_BASE;
-        }
-    }
-}
 
 float GetMaterialOnlyEvaluation(const Board& brd) {
     // Every partial sum is a whole number far below 2^24, so summing in integers gives exactly the

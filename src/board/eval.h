@@ -9,7 +9,6 @@ namespace board {
 
 void Seed();               // at start-up: noise seeded from the wall clock
 void Seed(uint64_t seed);  // a fixed noise sequence, for tests and benchmarks
-void InitKnightEvalLUT();  // at start-up, after Seed
 
 float GetEvaluation(const Board& brd);              // full evaluation, with noise in [-3, 3)
 float GetMaterialOnlyEvaluation(const Board& brd);  // material only, no noise

@@ -147,10 +147,6 @@ struct BoardBuilder {
 
 }  // namespace
 
-// The generator's tables (rays, jumps, keys) are all made at compile time; the
-// start-up step stays so that every entry runs the same fillers in one order.
-void InitLUTs() {}
-
 void GetValidMoves(const Board& brd, BoardList& out) {
     out.count = 0;
     BoardBuilder builder{brd, out, brd.toMove};

@@ -29,8 +29,6 @@ struct BoardList {
     const Board& operator[](int i) const { return boards[i]; }
 };
 
-void InitLUTs();  // once at start-up, before a second thread exists
-
 // Fills `out` with the successors of `brd`, replacing what it held; each
 // successor's parent points at `brd`, so `brd` must outlive them.
 void GetValidMoves(const Board& brd, BoardList& out);

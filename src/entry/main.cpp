@@ -1,9 +1,8 @@
-// The entry: banner, start-up tables in their fixed order, then the mode the arguments select.
+// The entry: banner, the noise seeded, then the mode the arguments select.
 #include <string_view>
 #include <vector>
 
 #include "board/eval.h"
-#include "board/movegenerator.h"
 #include "engine/platform.h"
 #include "entry/modes.h"
 #include "kovralog/log.h"
@@ -15,10 +14,9 @@ int main(int argc, char** argv) {
     // 1. The banner is the first line of the debug log, before any argument is read.
     kovralog::DebugLog(entry::GetKOVRABanner());
 
-    // 2. The start-up tables are filled before any mode runs and before a second thread exists.
-    board::InitLUTs();
+    // 2. The evaluation's noise is seeded before any mode runs and before a second thread exists;
+    // every other table is made at compile time.
     board::Seed();
-    board::InitKnightEvalLUT();
 
     // 3. The version query, or the banner and the mode the arguments select.
     entry::RunSelectedMode(args);

@@ -4,14 +4,15 @@
 #include <string_view>
 
 #include "board/board.h"
+#include "board/eval.h"
 #include "board/hashing.h"
 #include "board/movegenerator.h"
-#include "fixtures/startup.h"
 
 namespace testboards {
 
-// Every test program of this folder fills the start-up tables once, as the entry does.
-inline const bool tablesReady = (fixtures::FillStartUpTables(), true);
+// Every test program of this folder seeds the noise once, with a fixed seed, as the entry seeds it
+// from the clock.
+inline const bool noiseSeeded = (board::Seed(1), true);
 
 // Rank 8 first, "/" between ranks, digits for empty squares; other fields at their defaults.
 inline board::Board fromPlacement(std::string_view placement,

@@ -29,11 +29,6 @@ float withoutNoise(const Board& b) {
     return board::GetEvaluation(b) - (2 * u - 1) * noiseAmplitude;
 }
 
-class Evaluation : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { board::InitKnightEvalLUT(); }
-};
-
 constexpr int keepRights = -1;
 
 struct EvalCase {
@@ -119,7 +114,7 @@ const EvalCase evalCases[] = {
     {"Black pawn on the eighth rank", "p3k3/8/8/8/8/8/P7/4K3 w - - 0 30", 0},
 };
 
-TEST_F(Evaluation, TermsHaveTheirWorkedValues) {
+TEST(Evaluation, TermsHaveTheirWorkedValues) {
     for (const EvalCase& c : evalCases) {
         SCOPED_TRACE(std::string(c.name) + ": " + c.fen);
         Board b = fixtures::ReadFEN(c.fen);
@@ -131,7 +126,7 @@ TEST_F(Evaluation, TermsHaveTheirWorkedValues) {
     }
 }
 
-TEST_F(Evaluation, BareKingsAreExactlyZeroAndDrawNoNoise) {
+TEST(Evaluation, BareKingsAreExactlyZeroAndDrawNoNoise) {
     Board b = fixtures::ReadFEN("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
     board::Seed(fixedSeed);
     const float firstDraw = board::rndNext();
@@ -140,7 +135,7 @@ TEST_F(Evaluation, BareKingsAreExactlyZeroAndDrawNoNoise) {
     EXPECT_EQ(board::rndNext(), firstDraw);
 }
 
-TEST_F(Evaluation, NoiseSpansMinusThreeToThreeAndRepeatsForASeed) {
+TEST(Evaluation, NoiseSpansMinusThreeToThreeAndRepeatsForASeed) {
     Board b = fixtures::ReadFEN("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
     board::Seed(fixedSeed);
     std::vector<float> values;
@@ -169,7 +164,7 @@ const MaterialCase materialCases[] = {
     {"4k3/pppppppp/8/8/8/8/PPPPPPP1/4K3 w - - 0 30", -100},
 };
 
-TEST_F(Evaluation, MaterialOnlyCountsFlatValuesWithoutNoise) {
+TEST(Evaluation, MaterialOnlyCountsFlatValuesWithoutNoise) {
     for (const MaterialCase& c : materialCases) {
         SCOPED_TRACE(c.fen);
         Board b = fixtures::ReadFEN(c.fen);
@@ -199,7 +194,7 @@ Board mirrored(const Board& b) {
     return m;
 }
 
-TEST_F(Evaluation, SwappingColoursNegatesTheValue) {
+TEST(Evaluation, SwappingColoursNegatesTheValue) {
     std::vector<std::string> fens = fixtures::ReadEpdFens(KOVRA_TEST_DATA_DIR "/bench.epd");
     for (const EvalCase& c : evalCases) fens.emplace_back(c.fen);
     ASSERT_GE(fens.size(), 30u);

@@ -23,11 +23,6 @@ using board::Board;
 
 constexpr uint64_t fixedSeed = 0x5eed;
 
-class EvaluationBits : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { board::InitKnightEvalLUT(); }
-};
-
 struct BitsCase {
     const char* fen;
     uint32_t bits;  // of the first evaluation after seeding with fixedSeed
@@ -72,7 +67,7 @@ std::string hex(uint64_t bits) {
     return s.str();
 }
 
-TEST_F(EvaluationBits, TableRowsGiveTheirExactBits) {
+TEST(EvaluationBits, TableRowsGiveTheirExactBits) {
     for (const BitsCase& c : bitsCases) {
         SCOPED_TRACE(c.fen);
         Board b = fixtures::ReadFEN(c.fen);
@@ -86,7 +81,7 @@ TEST_F(EvaluationBits, TableRowsGiveTheirExactBits) {
 
 // Every board two plies below each bench position, evaluated one after the other from one seed:
 // the bits of every value and the number of noise draws between them go into one fingerprint.
-TEST_F(EvaluationBits, BoardsBelowTheBenchPositionsKeepTheirFingerprint) {
+TEST(EvaluationBits, BoardsBelowTheBenchPositionsKeepTheirFingerprint) {
     const std::vector<std::string> fens = fixtures::ReadEpdFens(KOVRA_TEST_DATA_DIR "/bench.epd");
     ASSERT_FALSE(fens.empty());
     board::Seed(fixedSeed);

@@ -30,14 +30,9 @@ std::string evalLine(const Board& b) {
     return line;
 }
 
-class Printout : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { board::InitKnightEvalLUT(); }
-};
+TEST(Printout, NullBoard) { EXPECT_EQ(board::ToString(nullptr), "nil board\n"); }
 
-TEST_F(Printout, NullBoard) { EXPECT_EQ(board::ToString(nullptr), "nil board\n"); }
-
-TEST_F(Printout, StartingPositionExactly) {
+TEST(Printout, StartingPositionExactly) {
     Board b = startBoard();
     std::string expected =
         "8  | r  n  b  q  k  b  n  r  \n"
@@ -117,7 +112,7 @@ const LineCase lineCases[] = {
      "last move: b2a1n (check with promotion and capture)"},
 };
 
-TEST_F(Printout, StateLinesFollowTheBoard) {
+TEST(Printout, StateLinesFollowTheBoard) {
     for (const LineCase& c : lineCases) {
         SCOPED_TRACE(c.name);
         Board b = startBoard();
@@ -127,7 +122,7 @@ TEST_F(Printout, StateLinesFollowTheBoard) {
     }
 }
 
-TEST_F(Printout, BoardAfterADoublePawnStep) {
+TEST(Printout, BoardAfterADoublePawnStep) {
     Board start = startBoard();
     std::optional<Board> b = board::ApplyMove(start, "e2e4");
     ASSERT_TRUE(b);
@@ -140,7 +135,7 @@ TEST_F(Printout, BoardAfterADoublePawnStep) {
     }
 }
 
-TEST_F(Printout, DiagramShowsAnyPosition) {
+TEST(Printout, DiagramShowsAnyPosition) {
     board::FenResult r = board::FromFEN("4k3/8/8/8/8/8/8/4K2R w K - 3 17");
     ASSERT_TRUE(r.board) << r.error;
     const std::string text = board::ToString(&*r.board);

@@ -12,7 +12,6 @@
 namespace {
 
 TEST(EvaluationNoise, ConcurrentDrawsLoseNoStepAndStayInRange) {
-    board::InitKnightEvalLUT();
     board::FenResult start =
         board::FromFEN("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
     ASSERT_TRUE(start.board);

@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "board/eval.h"
 #include "board/fen.h"
 #include "board/movegenerator.h"
 #include "engine/position.h"
-#include "fixtures/startup.h"
 
 namespace {
 
-// The move generator's tables, filled before any test runs, as the entry does.
-const bool tablesReady = (fixtures::FillStartUpTables(), true);
+// The noise, seeded once before any test runs, with a fixed seed where the entry takes the clock.
+const bool noiseSeeded = (board::Seed(1), true);
 
 using engine::GameHandle;
 using engine::setUpPosition;

@@ -20,14 +20,13 @@
 #include "engine/infoline.h"
 #include "engine/search.h"
 #include "fixtures/boards.h"
-#include "fixtures/startup.h"
 
 namespace searchtest {
 
 using namespace std::chrono_literals;
 
-// The start-up tables, filled once before any test runs, as the entry does.
-inline const bool tablesReady = (fixtures::FillStartUpTables(), true);
+// The noise, seeded once before any test runs, with a fixed seed where the entry takes the clock.
+inline const bool noiseSeeded = (board::Seed(1), true);
 
 using fixtures::ReadFEN;
 

@@ -20,14 +20,13 @@
 #include "board/eval.h"
 #include "board/fen.h"
 #include "board/movegenerator.h"
-#include "fixtures/startup.h"
 #include "support/process.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-const bool tablesReady = (fixtures::FillStartUpTables(), true);
+const bool noiseSeeded = (board::Seed(1), true);
 
 constexpr int GAMES = 30;
 constexpr int MAX_PLIES = 40;      // per game; a game also ends at mate, stalemate or a "(none)"

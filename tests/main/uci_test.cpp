@@ -10,14 +10,13 @@
 #include "board/movegenerator.h"
 #include "board/printout.h"
 #include "fixtures/identity.h"
-#include "fixtures/startup.h"
 #include "support/logfile.h"
 #include "support/process.h"
 
 namespace {
 
-// The start-up tables, filled before any test runs, as the entry does.
-const bool tablesReady = (fixtures::FillStartUpTables(), true);
+// The noise, seeded once before any test runs, with a fixed seed where the entry takes the clock.
+const bool noiseSeeded = (board::Seed(1), true);
 
 // The board printout shows the evaluation, which carries random noise: blank it out.
 std::string withoutNoise(std::string log) {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "board/eval.h"
 #include "board/movegenerator.h"
 #include "fixtures/identity.h"
-#include "fixtures/startup.h"
 #include "support/process.h"
 
 namespace ucitest {
@@ -19,8 +19,8 @@ namespace ucitest {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-// The move generator's tables, filled before any test runs, as the entry does.
-inline const bool tablesReady = (fixtures::FillStartUpTables(), true);
+// The noise, seeded once before any test runs, with a fixed seed where the entry takes the clock.
+inline const bool noiseSeeded = (board::Seed(1), true);
 
 inline const std::string BANNER = fixtures::Banner;
 
