@@ -8,6 +8,7 @@
 #include "board/attackqueries.h"
 #include "board/eval.h"
 #include "board/movegenerator.h"
+#include "engine/score.h"
 #include "kovralog/log.h"
 
 namespace engine {

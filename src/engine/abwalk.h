@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "board/board.h"
-#include "engine/score.h"
 #include "engine/walkstate.h"
 
 namespace engine {

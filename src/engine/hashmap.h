@@ -77,7 +77,9 @@ public:
     }
 
     // Asks the processor to bring the slot where a Find of `key` starts closer to it; changes
-    // nothing a Find or Put sees.
+    // nothing a Find or Put sees. Only the key's line: every Find reads it, while the value is
+    // read only when the key is there (a few probes in a hundred in the search) and written by a
+    // Put that comes after the subtree's search, where a store does not hold the processor up.
     void Prefetch(uint64_t key) const {
         if (capacity_ != 0) __builtin_prefetch(&keys_[slotOf(key)]);
     }
