@@ -75,6 +75,10 @@ void CheckSuccessors(const board::Board& brd) {
         const auto [kingRank, kingFile] = board::FindKing(next, brd.toMove);
         Expect(!board::IsAttacked(next, brd.toMove, kingRank, kingFile),
                "a legal move leaves the mover's king attacked");
+        const auto [foeRank, foeFile] = board::FindKing(next, next.toMove);
+        Expect(board::IsAttacked(next, next.toMove, foeRank, foeFile) ==
+                   (next.lastMoveKind >= board::MOVETYPE_CHECK),
+               "a successor's check kind disagrees with the attack test");
         for (int j = 0; j < i; ++j)
             Expect(successors[j].lastMove != next.lastMove, "two successors with one move code");
 

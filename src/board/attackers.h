@@ -2,36 +2,66 @@
 // the king's safety in the move walk and the attack and defence queries all ask it.
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cstdint>
 
 #include "board/bitboards.h"
+#include "board/directions.h"
 #include "board/pieces.h"
 #include "board/piecesets.h"
 
 namespace board {
 
-// The pawns, knights and king of `by` that attack `sq`: a piece of the other side standing on
-// `sq` would attack them back with the same move.
-inline uint64_t leaperAttackers(const PieceSets& s, SideType by, int sq) {
+// Per kind, the squares from which a piece of that kind attacks `sq`, with the squares of
+// `occupied` blocking the lines: the attack test read outwards from the attacked square. A
+// pawn's squares depend on its side `by`.
+using AttackOrigins = std::array<uint64_t, KIND_COUNT>;
+
+inline uint64_t pawnOrigins(SideType by, int sq) {
+    return bitboards::jumpMasks.pawn[opposite(by)][sq];
+}
+
+inline AttackOrigins attackOrigins(SideType by, int sq, uint64_t occupied) {
     using namespace bitboards;
-    return s.side[by] &
-           ((jumpMasks.pawn[opposite(by)][sq] & s.kind[PAWN]) |
-            (jumpMasks.knight[sq] & s.kind[KNIGHT]) | (jumpMasks.king[sq] & s.kind[KING]));
+    const uint64_t straight = straightAttacks(sq, occupied);
+    const uint64_t diagonal = diagonalAttacks(sq, occupied);
+    return {pawnOrigins(by, sq), jumpMasks.knight[sq], diagonal, straight,
+            straight | diagonal, jumpMasks.king[sq]};
 }
 
 // Every piece of `by` that attacks `sq`, with the squares of `occupied` blocking the lines.
 // Whatever stands on `sq` itself plays no part.
 inline uint64_t attackersOf(const PieceSets& s, SideType by, int sq, uint64_t occupied) {
-    using namespace bitboards;
-    const uint64_t queens = s.kind[QUEEN];
-    return leaperAttackers(s, by, sq) |
-           (s.side[by] & ((straightAttacks(sq, occupied) & (s.kind[ROOK] | queens)) |
-                          (diagonalAttacks(sq, occupied) & (s.kind[BISHOP] | queens))));
+    const AttackOrigins from = attackOrigins(by, sq, occupied);
+    uint64_t attackers = 0;
+    for (int k = 0; k < KIND_COUNT; ++k) attackers |= from[k] & s.kind[k];
+    return s.side[by] & attackers;
 }
 
 // Whether a piece of the side opposite to `side` attacks square `sq`.
 inline bool isAttackedAt(const PieceSets& s, SideType side, int sq) {
     return attackersOf(s, opposite(side), sq, s.occupied()) != 0;
+}
+
+// The pieces (of either side) that stand alone between `sq` and a slider of `by` on its line to
+// `sq`: the one piece whose step off the line lets the slider attack `sq`. Seen from a king,
+// those of the king's side are pinned, those of the slider's side give check by stepping aside.
+inline uint64_t lineBlockers(const PieceSets& s, SideType by, int sq, uint64_t occupied) {
+    using namespace bitboards;
+    const uint64_t queens = s.kind[QUEEN];
+    const uint64_t snipers =
+        s.side[by] &
+        (((s.kind[ROOK] | queens) & (lines::masks.rank[sq] | lines::masks.file[sq])) |
+         ((s.kind[BISHOP] | queens) & (lines::masks.diagonal[sq] | lines::masks.antiDiagonal[sq])));
+    uint64_t blockers = 0;
+    for (uint64_t left = snipers; left; left &= left - 1) {
+        const int from = std::countr_zero(left);
+        const uint64_t between =
+            lineUpTo(lineDirections.dir[sq][from], sq, from) & occupied & ~bit(from);
+        if (between && !(between & (between - 1))) blockers |= between;
+    }
+    return blockers;
 }
 
 }  // namespace board

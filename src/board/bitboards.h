@@ -134,14 +134,16 @@ constexpr ReachTables makeReachTables() {
 }
 inline constexpr ReachTables reach = makeReachTables();
 
-// Per square, its rank, diagonal (a1-h8 way) and anti-diagonal (a8-h1 way) without the square.
+// Per square, its rank, file, diagonal (a1-h8 way) and anti-diagonal (a8-h1 way) without the
+// square.
 struct LineMasks {
-    std::array<uint64_t, 64> rank{}, diagonal{}, antiDiagonal{};
+    std::array<uint64_t, 64> rank{}, file{}, diagonal{}, antiDiagonal{};
 };
 constexpr LineMasks makeLineMasks() {
     LineMasks t;
     for (int sq = 0; sq < 64; ++sq) {
         t.rank[sq] = rayMasks.ray[WEST][sq] | rayMasks.ray[EAST][sq];
+        t.file[sq] = rayMasks.ray[SOUTH][sq] | rayMasks.ray[NORTH][sq];
         t.diagonal[sq] = rayMasks.ray[SOUTH_WEST][sq] | rayMasks.ray[NORTH_EAST][sq];
         t.antiDiagonal[sq] = rayMasks.ray[SOUTH_EAST][sq] | rayMasks.ray[NORTH_WEST][sq];
     }

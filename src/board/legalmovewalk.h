@@ -90,6 +90,7 @@ inline KingSafety kingSafety(const PieceSets& s, SideType side, int kingSq) {
 
 // The sets one position's legality is decided by, shared by the walk and the count.
 struct MoverView {
+    PieceSets pieces;
     SideType side;
     int kingSq;
     uint64_t own, enemy, occupied;
@@ -102,6 +103,7 @@ struct MoverView {
 inline MoverView moverView(const Board& brd) {
     const PieceSets s = pieceSets(brd);
     MoverView v;
+    v.pieces = s;
     v.side = brd.toMove;
     v.kingSq = s.king(v.side);
     if (v.kingSq > 63) kovralog::Panic("no king");

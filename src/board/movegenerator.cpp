@@ -17,8 +17,18 @@ struct BoardBuilder {
     BoardList& out;
     SideType side;
     int oppKingSq = 64;  // none until the walk starts, and none on a board without one
+    // Per kind, the squares from which a piece of ours of that kind attacks the foe king, and our
+    // pieces whose step off their line to it lets a slider of ours attack it; both are true of
+    // every successor whose move empties only the square it leaves.
+    AttackOrigins checkSquares{};
+    uint64_t discoverers = 0;
 
-    void start(const movegen::MoverView& v) { oppKingSq = std::countr_zero(v.safety.foeKing); }
+    void start(const movegen::MoverView& v) {
+        oppKingSq = std::countr_zero(v.safety.foeKing);
+        if (oppKingSq > 63) return;
+        checkSquares = attackOrigins(side, oppKingSq, v.occupied);
+        discoverers = lineBlockers(v.pieces, side, oppKingSq, v.occupied) & v.own;
+    }
 
     Board& next() {
         // The capacity covers the richest position the FEN reader accepts; reaching
@@ -31,43 +41,19 @@ struct BoardBuilder {
         return nb;
     }
 
-    // Whether the mover's piece `placed`, now on `to`, attacks the foe king itself.
-    bool givesDirectCheck(const uint8_t* ng, uint8_t placed, int to) const {
-        const int dr = (oppKingSq >> 3) - (to >> 3), df = (oppKingSq & 7) - (to & 7);
-        switch (upperCase(placed)) {
-            case 'P':
-                return dr == (side == WHITE ? 1 : -1) && (df == 1 || df == -1);
-            case 'N':
-                return dr * dr + df * df == 5;
-            case 'K':
-                return false;  // kings never stand side by side
-            default:
-                break;
-        }
-        const Direction d = lineDirections.dir[to][oppKingSq];
-        if (d == NO_DIRECTION) return false;
-        const uint8_t upper = upperCase(placed);
-        if ((upper == 'R' && !isStraight(d)) || (upper == 'B' && !isDiagonal(d))) return false;
-        for (int s = to + deltaList[d]; s != oppKingSq; s += deltaList[d])
-            if (ng[s]) return false;
-        return true;
+    // Whether the piece that moved from `from` to `to`, of kind `placed` (not a promotion),
+    // checks the foe king. The check squares hold after the move: `from` cannot lie between `to`
+    // and the king, for the piece would then have checked it before. A discoverer gives check
+    // unless it stays on its line.
+    bool givesCheck(Kind placed, int from, int to) const {
+        if ((checkSquares[placed] >> to) & 1) return true;
+        if (!((discoverers >> from) & 1)) return false;
+        const Direction line = lineDirections.dir[oppKingSq][from];
+        return !((bitboards::rayMasks.ray[line][oppKingSq] >> to) & 1);
     }
 
-    // Whether vacating `from` opens a line from one of the mover's sliders to the foe king.
-    bool givesDiscoveredCheck(const uint8_t* ng, int from) const {
-        const Direction d = lineDirections.dir[oppKingSq][from];
-        if (d == NO_DIRECTION) return false;
-        for (int s = oppKingSq, n = rayLengths.steps[oppKingSq][d]; n > 0; --n) {
-            s += deltaList[d];
-            if (const uint8_t p = ng[s]) {
-                return p == letterOf(side, 'Q') || p == letterOf(side, isStraight(d) ? 'R' : 'B');
-            }
-        }
-        return false;
-    }
-
-    // After castling and en passant, which move two pieces, the whole attack test on the new
-    // board; rare enough to stay out of line.
+    // After castling and en passant, which move two pieces, and after a promotion, the whole
+    // attack test on the new board; rare enough to stay out of line.
     [[gnu::noinline]] bool givesCheckAfterAll(const Board& nb) const {
         return isAttackedAt(pieceSets(nb), nb.toMove, oppKingSq);
     }
@@ -116,12 +102,12 @@ struct BoardBuilder {
         nb.enPassantTargetFile = int8_t(c.epSq >= 0 ? c.epSq & 7 : -1);
         const bool kingMove = upperCase(c.moved) == 'K';
         const CastlingRightType lost = kingMove ? (side == WHITE ? WQS | WKS : BQS | BKS) : 0;
-        // Only the moved piece and the line it left can give check, except after en
-        // passant, which also clears the taken pawn's square.
-        const int check =
-            c.captureSq >= 0 && c.captureSq != c.to
-                ? -1
-                : int(givesDirectCheck(ng, c.placed, c.to) || givesDiscoveredCheck(ng, c.from));
+        // Only the moved piece and the line it left can give check, except after en passant,
+        // which also clears the taken pawn's square, and after a promotion, whose new piece may
+        // see through the square its pawn left.
+        const int check = (c.captureSq >= 0 && c.captureSq != c.to) || c.placed != c.moved
+                              ? -1
+                              : int(givesCheck(kindOf[c.placed], c.from, c.to));
         finish(nb, hash, lost, c.code, c.kind, c.resetsClock, check);
     }
 

@@ -174,6 +174,37 @@ TEST(MoveGenerator, KindsAndClocksOfSuccessors) {
         {"8/8/1k6/2b5/2pP4/8/5K2/8 b - d3 7 1", "c4d3", board::MOVETYPE_CHECK_WITH_CAPTURE, 0},
         {"4k3/8/8/R2Pp3/8/8/8/4K3 w - e6 7 1", "d5e6", board::MOVETYPE_CAPTURE, 0},
         {"8/8/8/R2Pp2k/8/8/8/4K3 w - e6 7 1", "d5e6", board::MOVETYPE_CHECK_WITH_CAPTURE, 0},
+        // A promoted piece sees through the square its pawn left.
+        {"7K/4P3/8/8/8/8/8/4k3 w - - 7 1", "e7e8q", board::MOVETYPE_CHECK_WITH_PROMOTION, 0},
+        {"7K/4P3/8/8/8/8/8/4k3 w - - 7 1", "e7e8r", board::MOVETYPE_CHECK_WITH_PROMOTION, 0},
+        {"7K/4P3/8/8/8/8/8/4k3 w - - 7 1", "e7e8b", board::MOVETYPE_PROMOTION, 0},
+        {"7K/4P3/4n3/8/8/8/8/4k3 w - - 7 1", "e7e8q", board::MOVETYPE_PROMOTION, 0},
+        {"2r4K/3P4/8/8/8/7k/8/8 w - - 7 1", "d7c8b",
+         board::MOVETYPE_CHECK_WITH_PROMOTION_AND_CAPTURE, 0},
+        {"2r4K/3P4/8/8/8/7k/8/8 w - - 7 1", "d7c8r", board::MOVETYPE_PROMOTION_WITH_CAPTURE, 0},
+        {"2r4K/3P4/8/8/8/7k/8/8 w - - 7 1", "d7d8q", board::MOVETYPE_PROMOTION, 0},
+        // Pawns check forwards only, either side's.
+        {"8/8/8/3k4/8/8/4P3/4K3 w - - 7 1", "e2e4", board::MOVETYPE_CHECK, 0},
+        {"8/8/8/8/3k4/8/4P3/4K3 w - - 7 1", "e2e3", board::MOVETYPE_CHECK, 0},
+        {"8/8/8/3p4/8/4K3/8/7k b - - 7 1", "d5d4", board::MOVETYPE_CHECK, 0},
+        {"8/8/8/3pK3/8/8/8/7k b - - 7 1", "d5d4", board::MOVETYPE_QUIET, 0},
+        // Sliders: along the line towards the king, away from it, blocked, capturing the blocker.
+        {"4k3/8/8/8/8/8/8/R5K1 w - - 7 1", "a1a8", board::MOVETYPE_CHECK, 8},
+        {"4k3/8/4p3/8/4R3/8/8/6K1 w - - 7 1", "e4e2", board::MOVETYPE_QUIET, 8},
+        {"4k3/8/4p3/8/4R3/8/8/6K1 w - - 7 1", "e4e6", board::MOVETYPE_CHECK_WITH_CAPTURE, 0},
+        {"4k3/4p3/8/8/8/8/8/R5K1 w - - 7 1", "a1e1", board::MOVETYPE_QUIET, 8},
+        {"7k/8/8/1Q6/8/8/8/6K1 w - - 7 1", "b5e5", board::MOVETYPE_CHECK, 8},
+        // Stepping off a line: only off it, only as its single blocker, the king too.
+        {"4k3/8/8/8/8/3p4/4P3/4R1K1 w - - 7 1", "e2e4", board::MOVETYPE_QUIET, 0},
+        {"4k3/8/8/8/8/3p4/4P3/4R1K1 w - - 7 1", "e2d3", board::MOVETYPE_CHECK_WITH_CAPTURE, 0},
+        {"4k3/8/8/8/4N3/8/4N3/4R1K1 w - - 7 1", "e2c3", board::MOVETYPE_QUIET, 8},
+        {"4k3/8/8/8/8/8/4K3/4R3 w - - 7 1", "e2d2", board::MOVETYPE_CHECK, 8},
+        {"4k3/8/8/8/8/8/4K3/4R3 w - - 7 1", "e2e3", board::MOVETYPE_QUIET, 8},
+        {"7k/8/8/8/8/8/1N6/B5K1 w - - 7 1", "b2d3", board::MOVETYPE_CHECK, 8},
+        // A rook that leaves the bishop's diagonal: checking itself too, or only uncovering.
+        {"4k3/8/2R5/1B6/8/8/8/6K1 w - - 7 1", "c6c8", board::MOVETYPE_CHECK, 8},
+        {"4k3/8/2R5/1B6/8/8/8/6K1 w - - 7 1", "c6c7", board::MOVETYPE_CHECK, 8},
+        {"4k3/8/2R5/1B6/8/8/8/6K1 w - - 7 1", "c6b6", board::MOVETYPE_CHECK, 8},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.fen) + " " + std::string(c.move));
