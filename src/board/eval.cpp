@@ -259,27 +259,22 @@ inline void rookTerms(const ScanContext& ctx, int sq, Sum& s) {
     // of the same colour.
     const uint64_t lines = ctx.maps.attacks[sq], empty = ~ctx.maps.occupied;
     const uint64_t ownRooks = ctx.maps.sets.of(side, ROOK);
-    bool connected = false;
     if constexpr (std::is_same_v<Sum, OrderedSum>) {
         // Up the file, down, right along the rank, left: the empty squares seen, then the piece
         // that ends the line.
         for (const Direction d : {NORTH, SOUTH, EAST, WEST}) {
             const uint64_t line = lines & rayMasks.ray[d][sq];
             s.addTimes(sign * halves(ROOK_PER_SQUARE), popCount(line & empty));
-            if (line & ownRooks) {
-                s.add(sign * halves(ROOKS_CONNECTED));
-                connected = true;
-            }
+            if (line & ownRooks) s.add(sign * halves(ROOKS_CONNECTED));
         }
     } else {
         // Where the order does not matter, the four lines together.
-        const int connections = popCount(lines & ownRooks);
         s.addTimes(sign * halves(ROOK_PER_SQUARE), popCount(lines & empty));
-        s.addTimes(sign * halves(ROOKS_CONNECTED), connections);
-        connected = connections != 0;
+        s.addTimes(sign * halves(ROOKS_CONNECTED), popCount(lines & ownRooks));
     }
-    // A connected rook is covered by its partner.
-    if (!connected && !defended<side>(ctx, sq)) s.add(-sign * halves(UNDEFENDED_ROOK));
+    // A connected rook is covered by its partner, whose line ends on it: only a rook no piece
+    // covers pays.
+    if (!defended<side>(ctx, sq)) s.add(-sign * halves(UNDEFENDED_ROOK));
 }
 
 template <SideType side, class Sum>
