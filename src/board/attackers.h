@@ -30,6 +30,12 @@ inline AttackOrigins attackOrigins(SideType by, int sq, uint64_t occupied) {
             straight | diagonal, jumpMasks.king[sq]};
 }
 
+// Which of `pawns` and `knights`, all of side `by`, attack `sq`: the attackers no piece can step
+// in front of.
+inline uint64_t pawnKnightAttackers(SideType by, int sq, uint64_t pawns, uint64_t knights) {
+    return (pawnOrigins(by, sq) & pawns) | (bitboards::jumpMasks.knight[sq] & knights);
+}
+
 // Every piece of `by` that attacks `sq`, with the squares of `occupied` blocking the lines.
 // Whatever stands on `sq` itself plays no part.
 inline uint64_t attackersOf(const PieceSets& s, SideType by, int sq, uint64_t occupied) {

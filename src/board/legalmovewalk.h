@@ -57,10 +57,7 @@ inline KingSafety kingSafety(const PieceSets& s, SideType side, int kingSq) {
     ks.foeKing = s.of(enemySide, KING);
     ks.attacked = pawnReach(foePawns, enemySide) | knightReach(foeKnights);
     if (ks.foeKing) ks.attacked |= jumpMasks.king[std::countr_zero(ks.foeKing)];
-    // Pawns and knights check from the squares a pawn or knight of ours on the king's square
-    // would attack.
-    uint64_t checkLines =
-        (jumpMasks.pawn[side][kingSq] & foePawns) | (jumpMasks.knight[kingSq] & foeKnights);
+    uint64_t checkLines = pawnKnightAttackers(enemySide, kingSq, foePawns, foeKnights);
     ks.checkers = popCount(checkLines);
     const uint64_t foeQueens = s.kind[QUEEN];
     const uint64_t diagonal = s.side[enemySide] & (s.kind[BISHOP] | foeQueens);

@@ -21,7 +21,7 @@ constexpr bool isBlackLetter(uint8_t letter) { return letter > LAST_UPPER_CASE; 
 constexpr uint8_t letterOf(SideType side, char whiteLetter) {
     return uint8_t(side == WHITE ? whiteLetter : whiteLetter | CASE_BIT);
 }
-constexpr SideType opposite(SideType side) { return side == WHITE ? BLACK : WHITE; }
+constexpr SideType opposite(SideType side) { return SideType(side ^ 1); }
 
 // The White letters of the kinds, in kind order.
 inline constexpr char kindLetters[KIND_COUNT + 1] = "PNBRQK";
