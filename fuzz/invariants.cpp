@@ -11,6 +11,7 @@
 #include "board/eval.h"
 #include "board/evalinternal.h"
 #include "board/hashing.h"
+#include "board/legalmovewalk.h"
 #include "board/movegenerator.h"
 #include "board/movetext.h"
 #include "board/printout.h"
@@ -62,6 +63,8 @@ void CheckSuccessors(const board::Board& brd) {
     board::BoardList successors;
     board::GetValidMoves(brd, successors);
     Expect(successors.size() <= board::MAX_VALID_MOVES, "more successors than the list holds");
+    Expect(board::countValidMoves(brd) == successors.size(),
+           "the leaf count differs from the list");
     for (int i = 0; i < successors.size(); ++i) {
         const board::Board& next = successors[i];
         Expect(next.parent == &brd, "successor does not point at its parent");

@@ -118,18 +118,39 @@ inline uint64_t pieceTargets(const MoverView& v, int sq) {
     return v.targets & rayMasks.ray[lineDirections.dir[v.kingSq][sq]][v.kingSq];
 }
 
-// The legal target squares of the pawn on `sq` (en passant apart): a push onto an empty square,
-// from the starting rank a second one, captures of enemy pieces. From the rank before the last
-// each of them promotes.
-[[gnu::always_inline]] inline uint64_t pawnMoves(const MoverView& v, int sq) {
-    const bool white = v.side == WHITE;
-    const int rank = sq >> 3;
-    // Only a FEN can leave a pawn on the rank it would promote on: it has no move.
-    if (rank == (white ? 7 : 0)) return 0;
-    const uint64_t empty = ~v.occupied;
-    uint64_t pushes = bit(sq + (white ? 8 : -8)) & empty;
-    if (rank == (white ? 1 : 6)) pushes |= (white ? pushes << 8 : pushes >> 8) & empty;
-    return (pushes | (jumpMasks.pawn[v.side][sq] & v.enemy)) & pieceTargets(v, sq);
+// The pawns' legal moves, en passant apart, each as the set of the pawns that can make it: one
+// step onto an empty square, from the starting rank two, a capture of an enemy piece towards the
+// a-file or towards the h-file. From the rank before the last each of them promotes.
+struct PawnMoves {
+    uint64_t single, twice, left, right;
+};
+
+// The moves of `pawns` (the mover's), landing only on `allowed`. The shifts drop what would leave
+// the board: a pawn that a FEN left on its last rank has no move.
+[[gnu::always_inline]] inline PawnMoves pawnMovesOf(const MoverView& v, uint64_t pawns,
+                                                    uint64_t allowed) {
+    constexpr uint64_t rank2 = 0xffULL << 8, rank7 = 0xffULL << 48;
+    const uint64_t empty = ~v.occupied, free = empty & allowed, prey = v.enemy & allowed;
+    if (v.side == WHITE)
+        return {pawns & (free >> 8), pawns & rank2 & (empty >> 8) & (free >> 16),
+                pawns & ~FILE_A & (prey >> 7), pawns & ~FILE_H & (prey >> 9)};
+    return {pawns & (free << 8), pawns & rank7 & (empty << 8) & (free << 16),
+            pawns & ~FILE_A & (prey << 9), pawns & ~FILE_H & (prey << 7)};
+}
+
+// The moves of all the mover's pawns: a pinned one lands only on its line to the king.
+inline PawnMoves pawnMoves(const MoverView& v) {
+    const uint64_t pawns = v.pieces.of(v.side, PAWN);
+    PawnMoves m = pawnMovesOf(v, pawns & ~v.safety.pinned, v.targets);
+    for (uint64_t pinned = pawns & v.safety.pinned; pinned; pinned &= pinned - 1) {
+        const int sq = std::countr_zero(pinned);
+        const PawnMoves one = pawnMovesOf(v, bit(sq), pieceTargets(v, sq));
+        m.single |= one.single;
+        m.twice |= one.twice;
+        m.left |= one.left;
+        m.right |= one.right;
+    }
+    return m;
 }
 
 // The legal target squares of the knight, bishop, rook, queen or king on `sq` (castling apart):
@@ -259,6 +280,7 @@ inline void walkLegalMoves(const Board& brd, Sink& sink) {
     const int up = white ? 8 : -8;
     const uint8_t promotions[4] = {letterOf(v.side, 'R'), letterOf(v.side, 'N'),
                                    letterOf(v.side, 'B'), letterOf(v.side, 'Q')};
+    const PawnMoves pawns = pawnMoves(v);
 
     for (uint64_t pieces = v.own; pieces; pieces &= pieces - 1) {
         const int sq = std::countr_zero(pieces);
@@ -268,31 +290,27 @@ inline void walkLegalMoves(const Board& brd, Sink& sink) {
         // settled by the attack map, en passant by the attack test.
         switch (upperCase(piece)) {
             case 'P': {
-                const uint64_t targets = pawnMoves(v, sq);
-                const uint64_t captures = targets & jumpMasks.pawn[v.side][sq];
-                const int rank = sq >> 3, ahead = sq + up;
-                // Without targets (a pawn stranded on its last rank has none) no square ahead is
-                // looked at: there may be none.
-                if (targets) {
-                    if (rank != (white ? 6 : 1)) {
-                        // 1. Double push; the square passed over becomes the en-passant target.
-                        if (rank == (white ? 1 : 6) && ((targets >> (ahead + up)) & 1))
-                            sink.add(candidate(v, sq, ahead + up, piece, piece, true, ahead));
-                        // 2. Single push, 3. captures left then right.
-                        if ((targets >> ahead) & 1)
-                            sink.add(candidate(v, sq, ahead, piece, piece, true));
-                        for (uint64_t c = captures; c; c &= c - 1)
-                            sink.add(candidate(v, sq, std::countr_zero(c), piece, piece, true));
-                    } else {
-                        // 4. Promotions straight ahead, 5. promotions capturing left then right.
-                        if ((targets >> ahead) & 1)
-                            for (uint8_t placed : promotions)
-                                sink.add(candidate(v, sq, ahead, piece, placed, true));
-                        for (uint64_t c = captures; c; c &= c - 1)
-                            for (uint8_t placed : promotions)
-                                sink.add(
-                                    candidate(v, sq, std::countr_zero(c), piece, placed, true));
-                    }
+                const uint64_t here = bit(sq);
+                const int ahead = sq + up, left = ahead - 1, right = ahead + 1;
+                if ((sq >> 3) != (white ? 6 : 1)) {
+                    // 1. Double push; the square passed over becomes the en-passant target.
+                    if (pawns.twice & here)
+                        sink.add(candidate(v, sq, ahead + up, piece, piece, true, ahead));
+                    // 2. Single push, 3. captures towards the a-file, then the h-file.
+                    if (pawns.single & here) sink.add(candidate(v, sq, ahead, piece, piece, true));
+                    if (pawns.left & here) sink.add(candidate(v, sq, left, piece, piece, true));
+                    if (pawns.right & here) sink.add(candidate(v, sq, right, piece, piece, true));
+                } else {
+                    // 4. Promotions straight ahead, 5. promotions capturing, a-file side first.
+                    if (pawns.single & here)
+                        for (uint8_t placed : promotions)
+                            sink.add(candidate(v, sq, ahead, piece, placed, true));
+                    if (pawns.left & here)
+                        for (uint8_t placed : promotions)
+                            sink.add(candidate(v, sq, left, piece, placed, true));
+                    if (pawns.right & here)
+                        for (uint8_t placed : promotions)
+                            sink.add(candidate(v, sq, right, piece, placed, true));
                 }
                 // 6. En passant.
                 if (const int to = enPassantTarget(brd, v, sq); to >= 0)
@@ -349,7 +367,7 @@ inline void walkLegalMoves(const Board& brd, Sink& sink) {
     }
 }
 
-// The number of legal successors, without building them.
+// The number of legal successors of a board with one king a side, without building them.
 int countValidMoves(const Board& brd);
 
 }  // namespace board

@@ -140,40 +140,30 @@ void GetValidMoves(const Board& brd, BoardList& out) {
 }
 
 WITH_POPCNT_BUILD(int, countValidMoves, (const Board& brd), (brd)) {
-    // The walk's legality sets, counted a piece at a time: the same moves as the
-    // walk hands over, without visiting them one by one.
+    // The walk's legality sets, counted a kind at a time: the same moves as the walk hands over,
+    // without visiting them one by one.
     using namespace movegen;
-    const uint8_t* g = flatGrid(brd);
     const MoverView v = moverView(brd);
-    const bool white = v.side == WHITE;
-    int count = 0;
-    for (uint64_t pieces = v.own; pieces; pieces &= pieces - 1) {
-        const int sq = std::countr_zero(pieces);
-        switch (upperCase(g[sq])) {
-            case 'P':
-                // From the rank before the last, each target is four promotions.
-                count += popCount(pawnMoves(v, sq)) * ((sq >> 3) == (white ? 6 : 1) ? 4 : 1);
-                break;
-            case 'N':
-                count += popCount(pieceMoves(v, KNIGHT, sq));
-                break;
-            case 'B':
-                count += popCount(pieceMoves(v, BISHOP, sq));
-                break;
-            case 'R':
-                count += popCount(pieceMoves(v, ROOK, sq));
-                break;
-            case 'Q':
-                count += popCount(pieceMoves(v, QUEEN, sq));
-                break;
-            case 'K':
-                count +=
-                    popCount(pieceMoves(v, KING, sq)) + popCount(uint64_t(castlings(brd, v, sq)));
-                break;
-            default:
-                break;
-        }
-    }
+    const PieceSets& s = v.pieces;
+    const PawnMoves pawns = pawnMoves(v);
+    // From the rank before the last, each pawn move is four promotions.
+    const uint64_t promoting = v.side == WHITE ? 0xffULL << 48 : 0xffULL << 8;
+    int count = popCount(pawns.single) + popCount(pawns.twice) + popCount(pawns.left) +
+                popCount(pawns.right);
+    if ((pawns.single | pawns.left | pawns.right) & promoting)
+        count += 3 * (popCount(pawns.single & promoting) + popCount(pawns.left & promoting) +
+                      popCount(pawns.right & promoting));
+    for (uint64_t p = s.of(v.side, KNIGHT); p; p &= p - 1)
+        count += popCount(pieceMoves(v, KNIGHT, std::countr_zero(p)));
+    for (uint64_t p = s.of(v.side, BISHOP); p; p &= p - 1)
+        count += popCount(pieceMoves(v, BISHOP, std::countr_zero(p)));
+    for (uint64_t p = s.of(v.side, ROOK); p; p &= p - 1)
+        count += popCount(pieceMoves(v, ROOK, std::countr_zero(p)));
+    for (uint64_t p = s.of(v.side, QUEEN); p; p &= p - 1)
+        count += popCount(pieceMoves(v, QUEEN, std::countr_zero(p)));
+    // One king: perft's boards come from the FEN reader, which admits no second one.
+    count +=
+        popCount(pieceMoves(v, KING, v.kingSq)) + popCount(uint64_t(castlings(brd, v, v.kingSq)));
     if (brd.enPassantTargetRank >= 0) count += enPassantCount(brd, v);
     return count;
 }
