@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-// Sixteen squares per compare where the processor has SSE2 (every x86-64); elsewhere a plain
+// Sixteen squares per instruction where the processor has SSE2 (every x86-64); elsewhere a plain
 // scan of the 64 bytes gives the same sets.
 #if defined(__SSE2__) || defined(_M_X64)
 #define KOVRA_GRID_SSE2 1
@@ -60,31 +60,61 @@ inline PieceSets pieceSetsByScan(const uint8_t* g) {
     return s;
 }
 
+// A letter's bits: the case bit tells the colours apart, and bits 4, 3, 1 and 0 the kinds
+// (P 0x50, N 0x4e, B 0x42, R 0x52, Q 0x51, K 0x4b); every letter has bit 4 or bit 1, the empty
+// square neither. Each field is the set of squares whose byte has that bit.
+struct LetterBits {
+    uint64_t caseBit, bit4, bit3, bit1, bit0;
+};
+constexpr PieceSets fromLetterBits(const LetterBits& l) {
+    PieceSets s{};
+    s.side[BLACK] = l.caseBit;
+    s.side[WHITE] = (l.bit4 | l.bit1) & ~l.caseBit;
+    s.kind[PAWN] = l.bit4 & ~l.bit1 & ~l.bit0;
+    s.kind[KNIGHT] = l.bit3 & ~l.bit0;
+    s.kind[BISHOP] = l.bit1 & ~l.bit4 & ~l.bit3;
+    s.kind[ROOK] = l.bit4 & l.bit1;
+    s.kind[QUEEN] = l.bit4 & l.bit0;
+    s.kind[KING] = l.bit3 & l.bit0;
+    return s;
+}
+// Every letter and the empty square, one at a time on square 0, give its colour and kind alone.
+static_assert([] {
+    for (int letter = 0; letter < 256; ++letter) {
+        if (letter != 0 && kindOf[letter] == NO_KIND) continue;
+        const auto has = [&](int b) { return uint64_t((letter >> b) & 1); };
+        const PieceSets s = fromLetterBits(LetterBits{has(5), has(4), has(3), has(1), has(0)});
+        for (int k = 0; k < KIND_COUNT; ++k)
+            if (s.kind[k] != uint64_t(kindOf[letter] == k)) return false;
+        if (s.side[BLACK] != uint64_t(letter != 0 && isBlackLetter(uint8_t(letter))) ||
+            s.side[WHITE] != uint64_t(letter != 0 && !isBlackLetter(uint8_t(letter))))
+            return false;
+    }
+    return true;
+}());
+
+#if defined(KOVRA_GRID_SSE2)
+// The top bits of sixteen bytes, the `i`th sixteen squares of a set. Inlined by force, like all
+// that the popcount build of the evaluation calls.
+[[gnu::always_inline]] inline uint64_t topBits(__m128i bytes, int i) {
+    return uint64_t(uint32_t(_mm_movemask_epi8(bytes))) << (16 * i);
+}
+#endif
+
 inline PieceSets pieceSets(const uint8_t* g) {
 #if defined(KOVRA_GRID_SSE2)
-    // Each kind once, on the case-folded letters; the case bit tells the colours apart.
-    PieceSets s;  // every field is written below
-    __m128i folded[4];
-    uint64_t empty = 0, black = 0;
-    const __m128i zero = _mm_setzero_si128(), caseBit = _mm_set1_epi8(char(CASE_BIT));
-    const __m128i lastUpper = _mm_set1_epi8(char(LAST_UPPER_CASE));
+    // Five bits of every byte, sixteen squares at a time: shifting a bit of each byte to its top
+    // lets one instruction gather it from sixteen bytes.
+    LetterBits l{};
     for (int i = 0; i < 4; ++i) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + 16 * i));
-        empty |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(x, zero)))) << (16 * i);
-        black |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpgt_epi8(x, lastUpper)))) << (16 * i);
-        folded[i] = _mm_or_si128(x, caseBit);
+        l.caseBit |= topBits(_mm_slli_epi16(x, 2), i);
+        l.bit4 |= topBits(_mm_slli_epi16(x, 3), i);
+        l.bit3 |= topBits(_mm_slli_epi16(x, 4), i);
+        l.bit1 |= topBits(_mm_slli_epi16(x, 6), i);
+        l.bit0 |= topBits(_mm_slli_epi16(x, 7), i);
     }
-    s.side[WHITE] = ~empty & ~black;
-    s.side[BLACK] = black;
-    for (int k = 0; k < KIND_COUNT; ++k) {
-        const __m128i letter = _mm_set1_epi8(char(letterOf(BLACK, kindLetters[k])));
-        uint64_t set = 0;
-        for (int i = 0; i < 4; ++i)
-            set |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(folded[i], letter))))
-                   << (16 * i);
-        s.kind[k] = set;
-    }
-    return s;
+    return fromLetterBits(l);
 #else
     return pieceSetsByScan(g);
 #endif
