@@ -7,7 +7,6 @@
 #include <bit>
 #include <chrono>
 #include <cmath>
-#include <type_traits>
 #include <utility>
 
 #include "board/attackqueries.h"
@@ -264,23 +263,24 @@ template <SideType side, class Sum>
 inline void rookTerms(const ScanContext& ctx, int sq, Sum& s) {
     using namespace bitboards;
     constexpr int sign = side == WHITE ? 1 : -1;
-    // The rook's lines end on the first piece in each direction, which connects when it is a rook
-    // of the same colour.
+    // Up the file, down, right along the rank, left: on each line the empty squares seen, then the
+    // piece that ends it, which connects when it is a rook of the same colour. A run of equal
+    // terms adds up alike however it is split, so the squares seen go in one run up to each
+    // connection, and the rest after the last.
     const uint64_t lines = ctx.maps.attacks[sq], empty = ~ctx.maps.occupied;
     const uint64_t ownRooks = ctx.maps.sets.of(side, ROOK);
-    if constexpr (std::is_same_v<Sum, OrderedSum>) {
-        // Up the file, down, right along the rank, left: the empty squares seen, then the piece
-        // that ends the line.
+    uint64_t seen = lines & empty;  // not added yet
+    if (lines & ownRooks) {
+        uint64_t linesSoFar = 0;
         for (const Direction d : {NORTH, SOUTH, EAST, WEST}) {
-            const uint64_t line = lines & rayMasks.ray[d][sq];
-            s.addTimes(sign * halves(ROOK_PER_SQUARE), popCount(line & empty));
-            if (line & ownRooks) s.add(sign * halves(ROOKS_CONNECTED));
+            linesSoFar |= rayMasks.ray[d][sq];
+            if (!(lines & rayMasks.ray[d][sq] & ownRooks)) continue;
+            s.addTimes(sign * halves(ROOK_PER_SQUARE), popCount(seen & linesSoFar));
+            seen &= ~linesSoFar;
+            s.add(sign * halves(ROOKS_CONNECTED));
         }
-    } else {
-        // Where the order does not matter, the four lines together.
-        s.addTimes(sign * halves(ROOK_PER_SQUARE), popCount(lines & empty));
-        s.addTimes(sign * halves(ROOKS_CONNECTED), popCount(lines & ownRooks));
     }
+    s.addTimes(sign * halves(ROOK_PER_SQUARE), popCount(seen));
     // A connected rook is covered by its partner, whose line ends on it: only a rook no piece
     // covers pays.
     if (!defended<side>(ctx, sq)) s.add(-sign * halves(UNDEFENDED_ROOK));

@@ -58,4 +58,24 @@ TEST(EvalSums, FastSumEqualsScanOrderSumAroundBenchPositions) {
     EXPECT_GT(boards, 10000);  // the neighbourhoods were walked
 }
 
+// Both sums read the order of a piece's own terms from the same code, so only pinned bits hold
+// it. On these boards (late, with a shield term first) a rook's connection added before the
+// squares seen on its line, instead of after them, rounds the sum one step apart.
+TEST(EvalSums, ARookConnectsAfterTheSquaresOfItsLine) {
+    const struct {
+        const char* fen;
+        uint32_t bits;
+    } cases[] = {
+        {"1krr2b1/1p6/1n3P2/p7/3p3p/3P3P/PPR2PB1/4R1K1 w - - 2 60", 0xc298c0b4},
+        {"3r2k1/1p3pp1/2b2P1p/R3P3/6P1/P6P/1P1r4/2R3K1 w - - 1 60", 0xc0f7e994},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fen);
+        const board::FenResult read = board::FromFEN(c.fen);
+        ASSERT_TRUE(read.board.has_value());
+        EXPECT_EQ(std::bit_cast<uint32_t>(board::positionalSum(*read.board)), c.bits);
+        EXPECT_EQ(std::bit_cast<uint32_t>(board::positionalSumInScanOrder(*read.board)), c.bits);
+    }
+}
+
 }  // namespace
