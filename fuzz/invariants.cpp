@@ -65,6 +65,13 @@ void CheckSuccessors(const board::Board& brd) {
     Expect(successors.size() <= board::MAX_VALID_MOVES, "more successors than the list holds");
     Expect(board::countValidMoves(brd) == successors.size(),
            "the leaf count differs from the list");
+    uint64_t grandchildren = 0;
+    for (const board::Board& next : successors)
+        grandchildren += uint64_t(board::countValidMoves(next));
+    const board::TwoPlies twoPlies = board::countTwoPlies(brd);
+    Expect(
+        twoPlies.children == uint64_t(successors.size()) && twoPlies.grandchildren == grandchildren,
+        "the two-ply count differs from the successors' leaf counts");
     for (int i = 0; i < successors.size(); ++i) {
         const board::Board& next = successors[i];
         Expect(next.parent == &brd, "successor does not point at its parent");

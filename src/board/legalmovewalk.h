@@ -89,6 +89,8 @@ inline KingSafety kingSafety(const PieceSets& s, SideType side, int kingSq) {
 struct MoverView {
     PieceSets pieces;
     SideType side;
+    CastlingRightType castlingRights;
+    int epSq;  // the en-passant target square, -1 for none
     int kingSq;
     uint64_t own, enemy, occupied;
     KingSafety safety;
@@ -97,11 +99,14 @@ struct MoverView {
     uint64_t targets;
 };
 
-inline MoverView moverView(const Board& brd) {
-    const PieceSets s = pieceSets(brd);
+// The view of the side `side` to move with the pieces `s`, the castling rights `rights` and the
+// en-passant target `epSq` (-1 for none).
+inline MoverView moverView(const PieceSets& s, SideType side, CastlingRightType rights, int epSq) {
     MoverView v;
     v.pieces = s;
-    v.side = brd.toMove;
+    v.side = side;
+    v.castlingRights = rights;
+    v.epSq = epSq;
     v.kingSq = s.king(v.side);
     if (v.kingSq > 63) kovralog::Panic("no king");
     v.own = s.side[v.side];
@@ -110,6 +115,13 @@ inline MoverView moverView(const Board& brd) {
     v.safety = kingSafety(s, v.side, v.kingSq);
     v.targets = ~v.own & ~v.safety.foeKing & v.safety.evasionTargets;
     return v;
+}
+
+inline MoverView moverView(const Board& brd) {
+    const int epSq = brd.enPassantTargetRank >= 0
+                         ? squareOf(brd.enPassantTargetRank, brd.enPassantTargetFile)
+                         : -1;
+    return moverView(pieceSets(brd), brd.toMove, brd.castlingRights, epSq);
 }
 
 // The landing squares of the piece on `sq`: a pinned one stays on its line to the king.
@@ -193,10 +205,10 @@ inline PawnMoves pawnMoves(const MoverView& v) {
 
 // Whether the en-passant capture from `from` to `to`, taking the pawn on `taken`, leaves the
 // king attacked: it empties two squares of one rank at once, which the pin sets do not
-// describe. Rare enough to read the sets afresh.
-[[gnu::noinline]] inline bool enPassantExposesKing(const Board& brd, const MoverView& v, int from,
-                                                   int to, int taken) {
-    PieceSets after = pieceSets(brd);
+// describe. Rare enough to stay out of line.
+[[gnu::noinline]] inline bool enPassantExposesKing(const MoverView& v, int from, int to,
+                                                   int taken) {
+    PieceSets after = v.pieces;
     after.side[opposite(v.side)] &= ~bit(taken);
     const uint64_t occupied = (v.occupied & ~bit(from) & ~bit(taken)) | bit(to);
     return attackersOf(after, opposite(v.side), v.kingSq, occupied) != 0;
@@ -206,17 +218,15 @@ inline PawnMoves pawnMoves(const MoverView& v) {
 // Only onto an empty target past an enemy pawn that stands beside ours: a target
 // square that came from a FEN and fits no double push must not make a capture of
 // something else.
-inline int enPassantTarget(const Board& brd, const MoverView& v, int sq) {
+inline int enPassantTarget(const MoverView& v, int sq) {
     const bool white = v.side == WHITE;
     const int rank = sq >> 3, file = sq & 7;
-    if (rank != (white ? 4 : 3) || brd.enPassantTargetRank != rank + (white ? 1 : -1) ||
-        std::abs(brd.enPassantTargetFile - file) != 1)
+    if (v.epSq < 0 || rank != (white ? 4 : 3) || (v.epSq >> 3) != rank + (white ? 1 : -1) ||
+        std::abs((v.epSq & 7) - file) != 1)
         return -1;
-    const uint8_t* g = flatGrid(brd);
-    const int to = brd.enPassantTargetRank * 8 + brd.enPassantTargetFile;
-    const int taken = rank * 8 + brd.enPassantTargetFile;
-    if (g[to] != 0 || g[taken] != letterOf(opposite(v.side), 'P') ||
-        enPassantExposesKing(brd, v, sq, to, taken))
+    const int to = v.epSq, taken = rank * 8 + (v.epSq & 7);
+    if (((v.occupied >> to) & 1) || !((v.pieces.of(opposite(v.side), PAWN) >> taken) & 1) ||
+        enPassantExposesKing(v, sq, to, taken))
         return -1;
     return to;
 }
@@ -224,14 +234,13 @@ inline int enPassantTarget(const Board& brd, const MoverView& v, int sq) {
 // How many legal en-passant captures the position has: at most the two pawns beside the one
 // that has just moved two squares. Out of the leaf count's loop, where the rare call would
 // cost registers for every piece.
-[[gnu::noinline]] inline int enPassantCount(const Board& brd, const MoverView& v) {
-    const int rank = brd.enPassantTargetRank + (v.side == WHITE ? -1 : 1);
-    const uint8_t* g = flatGrid(brd);
-    const uint8_t pawn = letterOf(v.side, 'P');
+[[gnu::noinline]] inline int enPassantCount(const MoverView& v) {
+    const int rank = (v.epSq >> 3) + (v.side == WHITE ? -1 : 1), file = v.epSq & 7;
+    const uint64_t pawns = v.pieces.of(v.side, PAWN);
     int count = 0;
-    for (const int file : {brd.enPassantTargetFile - 1, brd.enPassantTargetFile + 1})
-        if (isInRange(rank, file) && g[squareOf(rank, file)] == pawn &&
-            enPassantTarget(brd, v, squareOf(rank, file)) >= 0)
+    for (const int f : {file - 1, file + 1})
+        if (isInRange(rank, f) && ((pawns >> squareOf(rank, f)) & 1) &&
+            enPassantTarget(v, squareOf(rank, f)) >= 0)
             ++count;
     return count;
 }
@@ -240,23 +249,23 @@ inline int enPassantTarget(const Board& brd, const MoverView& v, int sq) {
 // Castling needs the right, the king at home, the rook in its corner (a FEN may
 // grant rights that the pieces do not fit), empty squares between them and no
 // attack on the king's three squares.
-inline int castlings(const Board& brd, const MoverView& v, int sq) {
+inline int castlings(const MoverView& v, int sq) {
     const bool white = v.side == WHITE;
     const int home = white ? 4 : 60;
-    if (sq != home || !(brd.castlingRights & (white ? WKS | WQS : BKS | BQS))) return 0;
+    const CastlingRightType rights = v.castlingRights;
+    if (sq != home || !(rights & (white ? WKS | WQS : BKS | BQS))) return 0;
     // With the king at home unattacked, no line reaches its other squares through
     // it, so the attack map (made without the king) answers for them.
     if (v.safety.checkers) return 0;
-    const uint8_t* g = flatGrid(brd);
-    const uint8_t rook = letterOf(v.side, 'R');
+    const uint64_t rooks = v.pieces.of(v.side, ROOK);
     const uint64_t kingside = uint64_t(0b110) << home;
     const uint64_t queenside = uint64_t(0b110) << (home - 3);
     int result = 0;
-    if ((brd.castlingRights & (white ? WKS : BKS)) && g[home + 3] == rook && g[home + 1] == 0 &&
-        g[home + 2] == 0 && !(v.safety.attacked & kingside))
+    if ((rights & (white ? WKS : BKS)) && ((rooks >> (home + 3)) & 1) && !(v.occupied & kingside) &&
+        !(v.safety.attacked & kingside))
         result |= 1;
-    if ((brd.castlingRights & (white ? WQS : BQS)) && g[home - 4] == rook && g[home - 3] == 0 &&
-        g[home - 2] == 0 && g[home - 1] == 0 && !(v.safety.attacked & queenside))
+    if ((rights & (white ? WQS : BQS)) && ((rooks >> (home - 4)) & 1) &&
+        !(v.occupied & (uint64_t(0b111) << (home - 3))) && !(v.safety.attacked & queenside))
         result |= 2;
     return result;
 }
@@ -313,7 +322,7 @@ inline void walkLegalMoves(const Board& brd, Sink& sink) {
                             sink.add(candidate(v, sq, right, piece, placed, true));
                 }
                 // 6. En passant.
-                if (const int to = enPassantTarget(brd, v, sq); to >= 0)
+                if (const int to = enPassantTarget(v, sq); to >= 0)
                     sink.add(candidate(v, sq, to, piece, piece, true, -1, (sq & ~7) + (to & 7)));
                 break;
             }
@@ -356,7 +365,7 @@ inline void walkLegalMoves(const Board& brd, Sink& sink) {
                     if ((steps >> to) & 1) sink.add(candidate(v, sq, to, piece, piece, false));
                 }
                 const int home = white ? 4 : 60;
-                const int castle = castlings(brd, v, sq);
+                const int castle = castlings(v, sq);
                 if (castle & 1) sink.castle(home, home + 2, home + 3, home + 1);
                 if (castle & 2) sink.castle(home, home - 2, home - 4, home - 1);
                 break;
@@ -369,5 +378,11 @@ inline void walkLegalMoves(const Board& brd, Sink& sink) {
 
 // The number of legal successors of a board with one king a side, without building them.
 int countValidMoves(const Board& brd);
+
+// The number of legal successors and of theirs, without building them.
+struct TwoPlies {
+    uint64_t children, grandchildren;
+};
+TwoPlies countTwoPlies(const Board& brd);
 
 }  // namespace board

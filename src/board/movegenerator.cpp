@@ -139,11 +139,13 @@ void GetValidMoves(const Board& brd, BoardList& out) {
     walkLegalMoves(brd, builder);
 }
 
-WITH_POPCNT_BUILD(int, countValidMoves, (const Board& brd), (brd)) {
-    // The walk's legality sets, counted a kind at a time: the same moves as the walk hands over,
-    // without visiting them one by one.
+namespace {
+
+// The walk's legality sets, counted a kind at a time: the same moves as the walk hands over,
+// without visiting them one by one. One king: the count's boards come from the FEN reader,
+// which admits no second one.
+[[gnu::always_inline]] inline int countMoves(const movegen::MoverView& v) {
     using namespace movegen;
-    const MoverView v = moverView(brd);
     const PieceSets& s = v.pieces;
     const PawnMoves pawns = pawnMoves(v);
     // From the rank before the last, each pawn move is four promotions.
@@ -161,11 +163,62 @@ WITH_POPCNT_BUILD(int, countValidMoves, (const Board& brd), (brd)) {
         count += popCount(pieceMoves(v, ROOK, std::countr_zero(p)));
     for (uint64_t p = s.of(v.side, QUEEN); p; p &= p - 1)
         count += popCount(pieceMoves(v, QUEEN, std::countr_zero(p)));
-    // One king: perft's boards come from the FEN reader, which admits no second one.
-    count +=
-        popCount(pieceMoves(v, KING, v.kingSq)) + popCount(uint64_t(castlings(brd, v, v.kingSq)));
-    if (brd.enPassantTargetRank >= 0) count += enPassantCount(brd, v);
+    count += popCount(pieceMoves(v, KING, v.kingSq)) + popCount(uint64_t(castlings(v, v.kingSq)));
+    if (v.epSq >= 0) count += enPassantCount(v);
     return count;
+}
+
+// Counts the moves of every successor without making its board: the successor's piece sets and
+// en-passant target follow from the parent's and the move. Its castling rights may stay the
+// parent's: the mover's are not asked, and the other side loses one only when its rook leaves
+// the corner, where the castling test looks for it.
+struct SuccessorCounter {
+    const uint8_t* parentGrid;
+    SideType side;
+    movegen::MoverView parent{};
+    TwoPlies counts{};
+
+    void start(const movegen::MoverView& v) { parent = v; }
+
+    void count(const PieceSets& after, int epSq) {
+        ++counts.children;
+        counts.grandchildren += uint64_t(
+            countMoves(movegen::moverView(after, opposite(side), parent.castlingRights, epSq)));
+    }
+
+    [[gnu::always_inline]] void add(const Candidate& c) {
+        using bitboards::bit;
+        PieceSets after = parent.pieces;
+        if (c.captureSq >= 0) {
+            after.side[opposite(side)] &= ~bit(c.captureSq);
+            after.kind[kindOf[parentGrid[c.captureSq]]] &= ~bit(c.captureSq);
+        }
+        after.side[side] ^= bit(c.from) | bit(c.to);
+        after.kind[kindOf[c.moved]] &= ~bit(c.from);
+        after.kind[kindOf[c.placed]] |= bit(c.to);
+        count(after, c.epSq);
+    }
+
+    void castle(int kingFrom, int kingTo, int rookFrom, int rookTo) {
+        using bitboards::bit;
+        PieceSets after = parent.pieces;
+        after.side[side] ^= bit(kingFrom) | bit(kingTo) | bit(rookFrom) | bit(rookTo);
+        after.kind[KING] ^= bit(kingFrom) | bit(kingTo);
+        after.kind[ROOK] ^= bit(rookFrom) | bit(rookTo);
+        count(after, -1);
+    }
+};
+
+}  // namespace
+
+WITH_POPCNT_BUILD(int, countValidMoves, (const Board& brd), (brd)) {
+    return countMoves(movegen::moverView(brd));
+}
+
+WITH_POPCNT_BUILD(TwoPlies, countTwoPlies, (const Board& brd), (brd)) {
+    SuccessorCounter counter{flatGrid(brd), brd.toMove};
+    walkLegalMoves(brd, counter);
+    return counter.counts;
 }
 
 std::optional<Board> ApplyMove(const Board& brd, std::string_view moveStr) {

@@ -46,6 +46,13 @@ void perftRecursion(const Board& b, int depth, int maxDepth, PerftCounters& perf
         perft.perCount[size_t(depth) + 1] += uint64_t(countValidMoves(b));
         return;
     }
+    // Nor are the boards of the ply before: the count needs only their pieces and rights.
+    if (!vh && depth + 2 == maxDepth) {
+        const TwoPlies counts = countTwoPlies(b);
+        perft.perCount[size_t(depth) + 1] += counts.children;
+        perft.perCount[size_t(depth) + 2] += counts.grandchildren;
+        return;
+    }
     BoardList& successors = perft.lists[size_t(depth)];
     GetValidMoves(b, successors);
     for (const Board& next : successors) {

@@ -17,7 +17,8 @@
 namespace {
 
 // Walks the tree with full boards at every ply, checking what the fast paths rely on:
-// the leaf count equals the list length, and every hash equals the one from scratch.
+// the leaf count equals the list length, the two-ply count equals the list length and the sum
+// of the successors' leaf counts, and every hash equals the one from scratch.
 struct TreeCheck {
     std::vector<board::BoardList> lists;
     std::vector<uint64_t> perDepth;
@@ -27,6 +28,12 @@ struct TreeCheck {
         board::BoardList& list = lists[size_t(depth)];
         board::GetValidMoves(b, list);
         if (board::countValidMoves(b) != list.size()) ++badCounts;
+        uint64_t grandchildren = 0;
+        for (const board::Board& next : list)
+            grandchildren += uint64_t(board::countValidMoves(next));
+        const board::TwoPlies twoPlies = board::countTwoPlies(b);
+        if (twoPlies.children != uint64_t(list.size()) || twoPlies.grandchildren != grandchildren)
+            ++badCounts;
         perDepth[size_t(depth)] += uint64_t(list.size());
         for (const board::Board& next : list) {
             if (next.hash != board::ComputeHash(next)) ++badHashes;
@@ -82,6 +89,28 @@ TEST(Perft, PawnsStrandedOnTheirPromotionRankAreCountedAlike) {
         EXPECT_EQ(check.badHashes, 0u);
         EXPECT_EQ(check.badCounts, 0u);
         EXPECT_EQ(check.badCheckKinds, 0u);
+    }
+}
+
+// The counts without boards keep the parent's castling rights and take the en-passant target
+// from the move: rights the FEN granted without a rook, rooks taken on their corners, a rook off
+// its corner, a target that fits no double push. The boards' walk is the reference.
+TEST(Perft, CountsWithoutBoardsFollowRightsAndTargetsAsTheBoards) {
+    for (const char* fen :
+         {"4k3/8/8/8/8/8/8/4K3 w KQkq - 0 1", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1",
+          "r3k2r/8/8/8/8/8/6b1/R3K2R b KQkq - 0 1", "r3k2r/8/8/8/8/8/8/1R2K1R1 w KQkq - 0 1",
+          "4k3/8/8/8/3pP3/8/8/4K3 w - d6 0 1", "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1"}) {
+        SCOPED_TRACE(fen);
+        const board::Board root = fixtures::ReadFEN(fen);
+        TreeCheck check;
+        check.lists.resize(3);
+        check.perDepth.assign(3, 0);
+        check.walk(root, 0, 3);
+        EXPECT_EQ(check.badCounts, 0u);
+        std::vector<uint64_t> expected = {1};
+        for (uint64_t n : check.perDepth) expected.push_back(n);
+        EXPECT_EQ(board::perft(root, 3, false), expected);
+        EXPECT_EQ(board::perft(root, 3, true), expected);
     }
 }
 
