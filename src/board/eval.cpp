@@ -82,17 +82,15 @@ constexpr std::array<int16_t, 256> flatMaterialLUT = [] {
     return lut;
 }();
 
-// A knight's material value by [rank][file]: more squares to jump to, more value (260 in a corner,
-// 380 in the centre).
-constexpr std::array<std::array<float, 8>, 8> knightEvalLUT = [] {
-    std::array<std::array<float, 8>, 8> lut{};
+// A knight's material value by square: more squares to jump to, more value (260 in a corner,
+// 380 in the centre). Whole numbers, summed as integers with the rest of the material.
+constexpr std::array<int, 64> knightEvalLUT = [] {
+    std::array<int, 64> lut{};
     for (int sq = 0; sq < 64; ++sq)
-        lut[sq >> 3][sq & 7] =
-            float(knightTargets.count[sq] - 4) * KNIGHT_LUT_PER_MOVE + KNIGHT_LUT_BASE;
+        lut[sq] = int(float(knightTargets.count[sq] - 4) * KNIGHT_LUT_PER_MOVE + KNIGHT_LUT_BASE);
     return lut;
 }();
-static_assert(knightEvalLUT[0][0] == 260 && knightEvalLUT[3][3] == 380 &&
-              knightEvalLUT[0][1] == 280);
+static_assert(knightEvalLUT[0] == 260 && knightEvalLUT[27] == 380 && knightEvalLUT[1] == 280);
 
 // The noise is drawn by the search and by the command loop's printout at the same time. The whole
 // state is one counter: a draw claims the next counter value with a single atomic add and mixes
@@ -436,10 +434,8 @@ WITH_POPCNT_BUILD(Tally, pieceScan, (const Board& brd), (brd)) {
     int material[2] = {0, 0};
     for (SideType side : {WHITE, BLACK}) {
         const PieceSets& sets = maps.sets;
-        for (uint64_t k = sets.of(side, KNIGHT); k != 0; k &= k - 1) {
-            const int sq = std::countr_zero(k);
-            material[side] += int(knightEvalLUT[sq >> 3][sq & 7]);
-        }
+        for (uint64_t k = sets.of(side, KNIGHT); k != 0; k &= k - 1)
+            material[side] += knightEvalLUT[std::countr_zero(k)];
         material[side] += bitboards::popCount(sets.of(side, PAWN)) * int(PAWN_VALUE) +
                           bitboards::popCount(sets.of(side, BISHOP)) * int(BISHOP_VALUE) +
                           bitboards::popCount(sets.of(side, ROOK)) * int(ROOK_VALUE) +
