@@ -362,7 +362,7 @@ inline void kindTerms(Kind kind, const ScanContext& ctx, int sq, Sum& s) {
 // The terms of the piece on `sq`, one piece at a time in scan order.
 template <class Sum>
 void pieceTerms(const ScanContext& ctx, int sq, Sum& s) {
-    const uint8_t piece = ctx.brd.grid[sq >> 3][sq & 7];
+    const uint8_t piece = flatGrid(ctx.brd)[sq];
     if (isBlackLetter(piece))
         kindTerms<BLACK>(kindOf[piece], ctx, sq, s);
     else
