@@ -55,7 +55,9 @@ inline KingSafety kingSafety(const PieceSets& s, SideType side, int kingSq) {
     const uint64_t foePawns = s.of(enemySide, PAWN), foeKnights = s.of(enemySide, KNIGHT);
     KingSafety ks;
     ks.foeKing = s.of(enemySide, KING);
-    ks.attacked = pawnReach(foePawns, enemySide) | knightReach(foeKnights);
+    ks.attacked = pawnReach(foePawns, enemySide);
+    // Knights are gone in most endings: their reach is then not worked out.
+    if (foeKnights) ks.attacked |= knightReach(foeKnights);
     if (ks.foeKing) ks.attacked |= jumpMasks.king[std::countr_zero(ks.foeKing)];
     uint64_t checkLines = pawnKnightAttackers(enemySide, kingSq, foePawns, foeKnights);
     ks.checkers = popCount(checkLines);
