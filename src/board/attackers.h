@@ -50,24 +50,34 @@ inline bool isAttackedAt(const PieceSets& s, SideType side, int sq) {
     return attackersOf(s, opposite(side), sq, s.occupied()) != 0;
 }
 
-// The pieces (of either side) that stand alone between `sq` and a slider of `by` on its line to
-// `sq`: the one piece whose step off the line lets the slider attack `sq`. Seen from a king,
-// those of the king's side are pinned, those of the slider's side give check by stepping aside.
-inline uint64_t lineBlockers(const PieceSets& s, SideType by, int sq, uint64_t occupied) {
+// What the sliders of `by` on a line to `sq` do there. Those with nothing between attack `sq`:
+// `attackers`, and in `lines` the squares from `sq` up to each of them (their own included).
+// A piece of either side that stands alone between one of them and `sq` is in `blockers`: its step
+// off the line lets the slider attack `sq`. Seen from a king, blockers of the king's side are
+// pinned, those of the slider's side give check by stepping aside.
+struct SliderLines {
+    uint64_t attackers = 0, lines = 0, blockers = 0;
+};
+inline SliderLines sliderLines(const PieceSets& s, SideType by, int sq, uint64_t occupied) {
     using namespace bitboards;
     const uint64_t queens = s.kind[QUEEN];
     const uint64_t snipers =
         s.side[by] &
         (((s.kind[ROOK] | queens) & (lines::masks.rank[sq] | lines::masks.file[sq])) |
          ((s.kind[BISHOP] | queens) & (lines::masks.diagonal[sq] | lines::masks.antiDiagonal[sq])));
-    uint64_t blockers = 0;
+    SliderLines r;
     for (uint64_t left = snipers; left; left &= left - 1) {
         const int from = std::countr_zero(left);
-        const uint64_t between =
-            lineUpTo(lineDirections.dir[sq][from], sq, from) & occupied & ~bit(from);
-        if (between && !(between & (between - 1))) blockers |= between;
+        const uint64_t line = lineUpTo(lineDirections.dir[sq][from], sq, from);
+        const uint64_t between = line & occupied & ~bit(from);
+        if (!between) {
+            r.attackers |= bit(from);
+            r.lines |= line;
+        } else if (!(between & (between - 1))) {
+            r.blockers |= between;
+        }
     }
-    return blockers;
+    return r;
 }
 
 }  // namespace board

@@ -49,7 +49,7 @@ struct KingSafety {
 
 inline KingSafety kingSafety(const PieceSets& s, SideType side, int kingSq) {
     const SideType enemySide = opposite(side);
-    const uint64_t own = s.side[side], occupied = s.occupied();
+    const uint64_t occupied = s.occupied();
     // Sliders see through the king, so the squares behind it count as attacked.
     const uint64_t seen = occupied & ~bit(kingSq);
     const uint64_t foePawns = s.of(enemySide, PAWN), foeKnights = s.of(enemySide, KNIGHT);
@@ -59,31 +59,21 @@ inline KingSafety kingSafety(const PieceSets& s, SideType side, int kingSq) {
     // Knights are gone in most endings: their reach is then not worked out.
     if (foeKnights) ks.attacked |= knightReach(foeKnights);
     if (ks.foeKing) ks.attacked |= jumpMasks.king[std::countr_zero(ks.foeKing)];
-    uint64_t checkLines = pawnKnightAttackers(enemySide, kingSq, foePawns, foeKnights);
-    ks.checkers = popCount(checkLines);
     const uint64_t foeQueens = s.kind[QUEEN];
     const uint64_t diagonal = s.side[enemySide] & (s.kind[BISHOP] | foeQueens);
     const uint64_t straight = s.side[enemySide] & (s.kind[ROOK] | foeQueens);
-    for (uint64_t sliders = diagonal | straight; sliders; sliders &= sliders - 1) {
-        const int sq = std::countr_zero(sliders);
-        const bool diagonalMover = (diagonal >> sq) & 1, straightMover = (straight >> sq) & 1;
-        ks.attacked |= (straightMover ? straightAttacks(sq, seen) : 0) |
-                       (diagonalMover ? diagonalAttacks(sq, seen) : 0);
-        // On a line to the king: a check, or a pin when exactly one piece, an own one, stands
-        // between.
-        const Direction d = lineDirections.dir[kingSq][sq];
-        if (isStraight(d) ? straightMover : isDiagonal(d) && diagonalMover) {
-            const uint64_t line = lineUpTo(d, kingSq, sq);
-            const uint64_t between = line & occupied & ~bit(sq);
-            if (!between) {
-                ++ks.checkers;
-                checkLines |= line;
-            } else if ((between & (between - 1)) == 0 && (between & own)) {
-                ks.pinned |= between;
-            }
-        }
-    }
-    if (ks.checkers) ks.evasionTargets = ks.checkers == 1 ? checkLines : 0;
+    for (uint64_t sliders = diagonal; sliders; sliders &= sliders - 1)
+        ks.attacked |= diagonalAttacks(std::countr_zero(sliders), seen);
+    for (uint64_t sliders = straight; sliders; sliders &= sliders - 1)
+        ks.attacked |= straightAttacks(std::countr_zero(sliders), seen);
+    // A move other than the king's must take the only checker or, against a slider, step onto
+    // its line; the pieces alone between the king and a foe slider are pinned.
+    const SliderLines foeLines = sliderLines(s, enemySide, kingSq, occupied);
+    const uint64_t checkers =
+        pawnKnightAttackers(enemySide, kingSq, foePawns, foeKnights) | foeLines.attackers;
+    ks.checkers = popCount(checkers);
+    if (ks.checkers) ks.evasionTargets = ks.checkers == 1 ? checkers | foeLines.lines : 0;
+    ks.pinned = foeLines.blockers & s.side[side];
     return ks;
 }
 

@@ -27,7 +27,7 @@ struct BoardBuilder {
         oppKingSq = std::countr_zero(v.safety.foeKing);
         if (oppKingSq > 63) return;
         checkSquares = attackOrigins(side, oppKingSq, v.occupied);
-        discoverers = lineBlockers(v.pieces, side, oppKingSq, v.occupied) & v.own;
+        discoverers = sliderLines(v.pieces, side, oppKingSq, v.occupied).blockers & v.own;
     }
 
     Board& next() {
