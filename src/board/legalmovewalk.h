@@ -368,13 +368,4 @@ inline void walkLegalMoves(const Board& brd, Sink& sink) {
     }
 }
 
-// The number of legal successors of a board with one king a side, without building them.
-int countValidMoves(const Board& brd);
-
-// The number of legal successors and of theirs, without building them.
-struct TwoPlies {
-    uint64_t children, grandchildren;
-};
-TwoPlies countTwoPlies(const Board& brd);
-
 }  // namespace board

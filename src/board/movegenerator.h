@@ -38,4 +38,13 @@ void GetValidMoves(const Board& brd, BoardList& out);
 // without ending the process.
 std::optional<Board> ApplyMove(const Board& brd, std::string_view moveStr);
 
+// The number of legal successors of a board with one king a side, without building them.
+int countValidMoves(const Board& brd);
+
+// The number of legal successors and of theirs, without building them.
+struct TwoPlies {
+    uint64_t children, grandchildren;
+};
+TwoPlies countTwoPlies(const Board& brd);
+
 }  // namespace board

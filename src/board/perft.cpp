@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "board/hashing.h"
-#include "board/legalmovewalk.h"
 #include "board/movegenerator.h"
 #include "board/piecesets.h"
 #include "kovralog/log.h"
