@@ -566,7 +566,7 @@ float GetMaterialOnlyEvaluation(const Board& brd) {
     return float(sum);
 }
 
-float GetEvaluation(const Board& brd) {
+NoiselessEvaluation GetNoiselessEvaluation(const Board& brd) {
     // 1. The piece scan: every piece's terms, in the order rank by rank, file by file.
     const Tally t = pieceScan(brd);
 
@@ -591,7 +591,7 @@ float GetEvaluation(const Board& brd) {
     if (!blackCastled && !(brd.castlingRights & (BKS | BQS))) v += CASTLING_LOST;
 
     // Two bare kings are a dead draw: exactly 0, and no noise is drawn.
-    if (t.whiteCount + t.blackCount == 0) return 0;
+    if (t.whiteCount + t.blackCount == 0) return {0, false};
 
     // A lone king: the side with material drives it to the edge and brings its own king close.
     if (t.whiteCount == 0 || t.blackCount == 0) {
@@ -606,8 +606,12 @@ float GetEvaluation(const Board& brd) {
                 LONE_KING_WEIGHT * float(distanceToBorder(rb, fb));
     }
 
-    // 3. The noise keeps equal-looking moves from always resolving the same way.
-    return v + drawNoise();
+    return {v, true};
 }
+
+// 3. The noise keeps equal-looking moves from always resolving the same way.
+float AddNoise(NoiselessEvaluation e) { return e.drawsNoise ? e.value + drawNoise() : e.value; }
+
+float GetEvaluation(const Board& brd) { return AddNoise(GetNoiselessEvaluation(brd)); }
 
 }  // namespace board

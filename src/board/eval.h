@@ -13,4 +13,14 @@ void Seed(uint64_t seed);  // a fixed noise sequence, for tests and benchmarks
 float GetEvaluation(const Board& brd);              // full evaluation, with noise in [-3, 3)
 float GetMaterialOnlyEvaluation(const Board& brd);  // material only, no noise
 
+// The full evaluation in two steps, for a caller that keeps the first: the value before the
+// noise, and whether noise is drawn for it (two bare kings are exactly 0 and draw none).
+// GetEvaluation(b) is AddNoise(GetNoiselessEvaluation(b)), bit for bit and draw for draw.
+struct NoiselessEvaluation {
+    float value;
+    bool drawsNoise;
+};
+NoiselessEvaluation GetNoiselessEvaluation(const Board& brd);
+float AddNoise(NoiselessEvaluation e);
+
 }  // namespace board

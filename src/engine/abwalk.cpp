@@ -71,15 +71,19 @@ void sortKeepingTies(BoardList& boards, Before before) {
 
 // Scores every successor cheaply, favouring the remembered best move and forcing
 // moves, and sorts so that the side to move sees its most promising move first.
-void orderSuccessors(const WalkState& search, const Board& brd, BoardList& boards, int64_t depth) {
+void orderSuccessors(WalkState& search, const Board& brd, BoardList& boards, int64_t depth) {
     const bool whiteToMove = brd.toMove == board::WHITE;
     const float sign = whiteToMove ? 1.0f : -1.0f;
     // No entry reads as move code 0 (a1a1), which no legal move has.
     const uint16_t* cached = search.bestMoveCache.Find(brd.hash);
     const uint16_t cachedMove = cached != nullptr ? *cached : 0;
+    const bool fullEval = depth <= fullEvalOrderingMaxPlies;
+    if (fullEval) {
+        for (const Board& s : boards) search.evalCache.Prefetch(s);
+    }
     for (Board& s : boards) {
-        float weight = depth > fullEvalOrderingMaxPlies ? board::GetMaterialOnlyEvaluation(s)
-                                                        : board::GetEvaluation(s);
+        float weight =
+            fullEval ? search.evalCache.Evaluate(s) : board::GetMaterialOnlyEvaluation(s);
         if (s.lastMove == cachedMove) weight += bestMoveOrderingBonus * sign;
         weight += sign * kindBonus[s.lastMoveKind < kindBonus.size() ? s.lastMoveKind : 0];
         board::SetMoveOrderScore(s, weight);
@@ -125,7 +129,7 @@ WalkResult abwalk(WalkState& search, const Board& brd, int64_t depth, int64_t ba
     //    never past the extended depth.
     if (depth >= baseDepth &&
         (brd.lastMoveKind == board::MOVETYPE_QUIET || depth >= extendedDepth)) {
-        return {1, board::GetEvaluation(brd), board::NaMInt};
+        return {1, search.evalCache.Evaluate(brd), board::NaMInt};
     }
 
     // 3. Draw by the fifty-move rule or by threefold repetition.
@@ -157,9 +161,12 @@ WalkResult abwalk(WalkState& search, const Board& brd, int64_t depth, int64_t ba
     uint64_t aggcnt = 0;
     for (int i = 0; i < boards.size(); ++i) {
         const Board& successor = boards[i];
-        // The value cache is large and probed at random: its slot for the next successor is
-        // on its way while this one's subtree is searched.
-        if (i + 1 < boards.size()) search.tCache.Prefetch(boards[i + 1].hash);
+        // The caches are probed at random: their slots for the next successor are on their
+        // way while this one's subtree is searched.
+        if (i + 1 < boards.size()) {
+            search.tCache.Prefetch(boards[i + 1].hash);
+            search.evalCache.Prefetch(boards[i + 1]);
+        }
         float v;
         uint64_t n = 0;
         const tCacheVal* cachedVal = search.tCache.Find(successor.hash);

@@ -10,6 +10,7 @@
 #include "board/board.h"
 #include "board/movegenerator.h"
 #include "cachebound/cachebound.h"
+#include "engine/evalcache.h"
 #include "engine/hashmap.h"
 
 namespace engine {
@@ -39,9 +40,11 @@ struct WalkState {
 
     // Kept over the iterations of this search. While a walk runs only its worker
     // touches the caches and counters; the driver reads the counters after it has
-    // taken the walk's result. Together the caches hold at most the build's bound.
+    // taken the walk's result. Together the two growing caches hold at most the
+    // build's bound; the evaluations' cache is fixed and small.
     HashMap<tCacheVal> tCache{cachebound::TCacheBytes()};
     HashMap<uint16_t> bestMoveCache{cachebound::BestMoveCacheBytes()};
+    EvalCache evalCache;
     uint64_t tCacheHit = 0;
     uint64_t tCacheMiss = 0;
     // Written by the driver, read by the worker at every node. It carries no data, so

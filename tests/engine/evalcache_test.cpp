@@ -1,0 +1,68 @@
+// The search's cache of evaluations gives what the evaluation gives, noise and all.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/eval.h"
+#include "board/movegenerator.h"
+#include "engine/evalcache.h"
+#include "fixtures/boards.h"
+#include "fixtures/epd.h"
+
+namespace {
+
+// The bits of every evaluation of `boards` in order, from a fixed noise sequence: through a cache
+// when `cached`, else straight from the evaluation.
+std::vector<uint32_t> evaluations(const std::vector<board::Board>& boards, bool cached) {
+    board::Seed(5);
+    auto cache = std::make_unique<engine::EvalCache>();
+    std::vector<uint32_t> bits;
+    for (const board::Board& b : boards)
+        bits.push_back(
+            std::bit_cast<uint32_t>(cached ? cache->Evaluate(b) : board::GetEvaluation(b)));
+    return bits;
+}
+
+TEST(EvalCache, RepeatsAroundBenchPositionsGiveTheEvaluationsBits) {
+    const std::vector<std::string> fens = fixtures::ReadEpdFens(KOVRA_TEST_DATA_DIR "/bench.epd");
+    ASSERT_FALSE(fens.empty());
+    auto successors = std::make_unique<board::BoardList>();
+    std::vector<board::Board> boards;
+    for (const std::string& fen : fens) {
+        const board::Board root = fixtures::ReadFEN(fen);
+        board::GetValidMoves(root, *successors);
+        // Each successor, then all of them again as the next iteration would meet them.
+        for (int pass = 0; pass < 2; ++pass)
+            for (const board::Board& s : *successors) boards.push_back(s);
+    }
+    EXPECT_EQ(evaluations(boards, true), evaluations(boards, false));
+}
+
+// Boards the hash alone cannot tell apart, two boards that share a slot, and bare kings, which
+// draw no noise.
+TEST(EvalCache, TellsApartWhatTheHashDoesNot) {
+    const board::Board b =
+        fixtures::ReadFEN("r3k2r/ppp2ppp/2n5/3qp3/8/2N5/PP3P2/R2Q1RK1 w kq - 0 8");
+    board::Board later = b, checked = b, castled = b;
+    later.moveNumber = 31;
+    checked.lastMoveKind = board::MOVETYPE_CHECK;
+    castled.castlingDone = board::WHITE_CASTLED;
+    // Another position in the same slot: its hash differs from b's only above the slot bits.
+    board::Board sameSlot =
+        fixtures::ReadFEN("r3k2r/ppp2ppp/8/3qp3/8/2N5/PP3P2/R2Q1RK1 w kq - 0 8");
+    sameSlot.hash = b.hash ^ (uint64_t(1) << 40);
+    for (const board::Board& variant : {later, checked, castled, sameSlot})
+        ASSERT_NE(board::GetNoiselessEvaluation(variant).value,
+                  board::GetNoiselessEvaluation(b).value);
+
+    const board::Board bareKings = fixtures::ReadFEN("8/8/4k3/8/8/3K4/8/8 w - - 0 60");
+    const std::vector<board::Board> boards = {b, later,    b, checked,   b,         castled,
+                                              b, sameSlot, b, bareKings, bareKings, b};
+    EXPECT_EQ(evaluations(boards, true), evaluations(boards, false));
+}
+
+}  // namespace
