@@ -214,6 +214,7 @@ struct ScanContext {
     const Maps& maps;
     uint64_t advancingFiles;  // where pawns earn their advance bonus
     bool earlyQueen;
+    bool inCheck[2];  // by side: only the side to move can be
 };
 
 // The terms of the pieces, kind by kind, in the order the scan adds them; material and counts
@@ -292,8 +293,7 @@ inline void queenTerms(const ScanContext& ctx, int sq, Sum& s) {
     if (!defended<side>(ctx, sq)) s.add(-sign * halves(UNDEFENDED_QUEEN));
 }
 
-template <SideType side>
-bool inCheck(const Board& brd) {
+bool inCheck(const Board& brd, SideType side) {
     // The four check kinds are the last four move kinds.
     return brd.toMove == side && brd.lastMoveKind >= MOVETYPE_CHECK &&
            brd.lastMoveKind <= MOVETYPE_CHECK_WITH_PROMOTION_AND_CAPTURE;
@@ -302,7 +302,7 @@ bool inCheck(const Board& brd) {
 template <SideType side, class Sum>
 inline void kingTerms(const ScanContext& ctx, int /*sq*/, Sum& s) {
     constexpr int sign = side == WHITE ? 1 : -1;
-    if (inCheck<side>(ctx.brd)) s.add(-sign * halves(IN_CHECK));
+    if (ctx.inCheck[side]) s.add(-sign * halves(IN_CHECK));
 }
 
 // The terms of every piece of `side` on `mask`, kind by kind: a sum in this order is only right
@@ -335,7 +335,7 @@ template <SideType side>
     const uint64_t queenTerms = ctx.earlyQueen ? ~uint64_t(0) : exposed;
     return (sets.of(side, PAWN) & pawnTerms) | (sets.of(side, KNIGHT) & exposed) |
            sets.of(side, BISHOP) | sets.of(side, ROOK) | (sets.of(side, QUEEN) & queenTerms) |
-           (inCheck<side>(ctx.brd) ? sets.of(side, KING) : 0);
+           (ctx.inCheck[side] ? sets.of(side, KING) : 0);
 }
 
 // The terms of one piece by kind: the one dispatch, for the sums that go piece by piece.
@@ -420,9 +420,11 @@ struct Tally {
 
 ScanContext scanContext(const Board& brd, const Maps& maps) {
     const uint64_t centreFiles = fileMask(3) | fileMask(4);
-    return ScanContext{brd, maps,
+    return ScanContext{brd,
+                       maps,
                        brd.moveNumber >= ADVANCE_ALL_FILES_FROM_MOVE ? ~uint64_t(0) : centreFiles,
-                       brd.moveNumber < EARLY_QUEEN_BEFORE_MOVE};
+                       brd.moveNumber < EARLY_QUEEN_BEFORE_MOVE,
+                       {inCheck(brd, WHITE), inCheck(brd, BLACK)}};
 }
 
 WITH_POPCNT_BUILD(Tally, pieceScan, (const Board& brd), (brd)) {
@@ -497,7 +499,7 @@ WITH_POPCNT_BUILD(Tally, pieceScan, (const Board& brd), (brd)) {
         addPieces(from & (bitboards::bit(sq) - 1));
         from &= ~((bitboards::bit(sq) << 1) - 1);
         const float sign = side == WHITE ? 1.0f : -1.0f;
-        const bool check = side == WHITE ? inCheck<WHITE>(brd) : inCheck<BLACK>(brd);
+        const bool check = ctx.inCheck[side];
         if (!fractional) {
             if (check) exact.add(-int(sign) * halves(IN_CHECK));
             val = float(exact.sum) * 0.5f;
