@@ -65,4 +65,31 @@ TEST(EvalCache, TellsApartWhatTheHashDoesNot) {
     EXPECT_EQ(evaluations(boards, true), evaluations(boards, false));
 }
 
+// The cache knows a board by its hash, move number, check and castling done: the evaluation
+// must read nothing else of the board, or the cache would hand one board's value to another.
+TEST(EvalCache, EvaluationReadsNothingTheKeyLeavesOut) {
+    const std::vector<std::string> fens = fixtures::ReadEpdFens(KOVRA_TEST_DATA_DIR "/bench.epd");
+    ASSERT_FALSE(fens.empty());
+    const board::Board other = fixtures::ReadFEN(fens.front());
+    for (const std::string& fen : fens) {
+        const board::Board b = fixtures::ReadFEN(fen);
+        const board::NoiselessEvaluation e = board::GetNoiselessEvaluation(b);
+        board::Board v = b;
+        v.halfMoveClock = uint8_t(b.halfMoveClock + 37);
+        v.lastMove = uint16_t(b.lastMove ^ 0x0fff);
+        v.parent = &other;
+        v.moveOrderScore = 1234.5f;
+        // Another kind of last move that gives check exactly when b's did.
+        const bool check = b.lastMoveKind >= board::MOVETYPE_CHECK;
+        v.lastMoveKind =
+            check ? (b.lastMoveKind == board::MOVETYPE_CHECK ? board::MOVETYPE_CHECK_WITH_CAPTURE
+                                                             : board::MOVETYPE_CHECK)
+                  : (b.lastMoveKind == board::MOVETYPE_CAPTURE ? board::MOVETYPE_QUIET
+                                                               : board::MOVETYPE_CAPTURE);
+        const board::NoiselessEvaluation ev = board::GetNoiselessEvaluation(v);
+        EXPECT_EQ(std::bit_cast<uint32_t>(ev.value), std::bit_cast<uint32_t>(e.value)) << fen;
+        EXPECT_EQ(ev.drawsNoise, e.drawsNoise) << fen;
+    }
+}
+
 }  // namespace
