@@ -38,11 +38,6 @@ public:
     // Asks the processor to bring `brd`'s slot closer ahead of its Evaluate; changes nothing.
     void Prefetch(const board::Board& brd) const { __builtin_prefetch(&slots_[slotOf(brd)]); }
 
-    // 1 MiB, fixed: at kovra-bench 5 a table of 2^14 slots finds 1.10 M of the 2.25 M repeats,
-    // 2^16 1.45 M and 2^18 1.76 M, and 2^16 is the fastest of the three (a larger table misses
-    // the processor's caches more often than it finds a board).
-    static constexpr size_t Bytes() { return slotCount * sizeof(Slot); }
-
 private:
     struct Slot {
         uint64_t hash;
@@ -51,6 +46,9 @@ private:
         uint8_t context;  // the bits below; 0 in a slot never filled, which no board matches
     };
     static_assert(sizeof(Slot) == 16);
+    // 1 MiB, fixed: at kovra-bench 5 a table of 2^14 slots finds 1.10 M of the 2.25 M repeats,
+    // 2^16 1.45 M and 2^18 1.76 M, and in alternating timed runs 2^16 was the fastest of the
+    // three (a larger table misses the processor's caches more often than it finds a board).
     static constexpr size_t slotCount = size_t(1) << 16;
     static constexpr uint8_t filled = 1, gaveCheck = 2, castledShift = 2, drawsNoise = 16;
 
