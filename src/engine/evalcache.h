@@ -5,6 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 #include "board/board.h"
 #include "board/eval.h"
@@ -19,9 +22,17 @@ namespace engine {
 //
 // A board is known by its hash together with what the evaluation reads besides the position
 // the hash stands for: the move number, whether the last move gave check, and who has castled.
+//
+// A value depends on its key alone, so a table filled by one search serves the next as it is:
+// the tables outlive their searches, and a search takes one that no other search holds instead
+// of allocating and clearing a megabyte, which would cost every bullet move a fifth of a
+// millisecond (ten under ThreadSanitizer).
 class EvalCache {
 public:
-    EvalCache() : slots_(new Slot[slotCount]()) {}
+    EvalCache() : slots_(takeTable()) {}
+    ~EvalCache() { giveBack(std::move(slots_)); }
+    EvalCache(const EvalCache&) = delete;
+    EvalCache& operator=(const EvalCache&) = delete;
 
     float Evaluate(const board::Board& brd) {
         Slot& slot = slots_[slotOf(brd)];
@@ -57,6 +68,34 @@ private:
         const bool check = brd.lastMoveKind >= board::MOVETYPE_CHECK &&
                            brd.lastMoveKind <= board::MOVETYPE_CHECK_WITH_PROMOTION_AND_CAPTURE;
         return uint8_t(filled | (check ? gaveCheck : 0) | (brd.castlingDone << castledShift));
+    }
+
+    // The tables no search holds. Made on first use and never destroyed, so that a search that
+    // ends while the program exits still has somewhere to put its table.
+    struct Pool {
+        std::mutex mutex;
+        std::vector<std::unique_ptr<Slot[]>> free;
+    };
+    static Pool& pool() {
+        static Pool* const p = new Pool;
+        return *p;
+    }
+    static std::unique_ptr<Slot[]> takeTable() {
+        Pool& p = pool();
+        {
+            const std::lock_guard<std::mutex> lock(p.mutex);
+            if (!p.free.empty()) {
+                std::unique_ptr<Slot[]> table = std::move(p.free.back());
+                p.free.pop_back();
+                return table;
+            }
+        }
+        return std::unique_ptr<Slot[]>(new Slot[slotCount]());
+    }
+    static void giveBack(std::unique_ptr<Slot[]> table) {
+        Pool& p = pool();
+        const std::lock_guard<std::mutex> lock(p.mutex);
+        p.free.push_back(std::move(table));
     }
 
     std::unique_ptr<Slot[]> slots_;

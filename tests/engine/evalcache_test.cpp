@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "board/eval.h"
@@ -63,6 +64,38 @@ TEST(EvalCache, TellsApartWhatTheHashDoesNot) {
     const std::vector<board::Board> boards = {b, later,    b, checked,   b,         castled,
                                               b, sameSlot, b, bareKings, bareKings, b};
     EXPECT_EQ(evaluations(boards, true), evaluations(boards, false));
+}
+
+// Two searches side by side each hold a table of their own: sharing one, their evaluations
+// would race (ThreadSanitizer fails this test then) and could read each other's half-written
+// slots. Each value is its board's evaluation within the noise, whatever the other thread draws.
+TEST(EvalCache, SearchesSideBySideHoldTablesOfTheirOwn) {
+    const std::vector<std::string> fens = fixtures::ReadEpdFens(KOVRA_TEST_DATA_DIR "/bench.epd");
+    ASSERT_FALSE(fens.empty());
+    auto successors = std::make_unique<board::BoardList>();
+    std::vector<board::Board> boards;
+    for (const std::string& fen : fens) {
+        board::GetValidMoves(fixtures::ReadFEN(fen), *successors);
+        for (const board::Board& s : *successors) boards.push_back(s);
+    }
+    std::vector<float> noiseless;
+    for (const board::Board& b : boards)
+        noiseless.push_back(board::GetNoiselessEvaluation(b).value);
+    int outside[2] = {0, 0};
+    std::vector<std::thread> searches;
+    for (int t = 0; t < 2; ++t) {
+        searches.emplace_back([&, t] {
+            engine::EvalCache cache;
+            for (int pass = 0; pass < 3; ++pass) {
+                for (size_t i = 0; i < boards.size(); ++i) {
+                    const float noise = cache.Evaluate(boards[i]) - noiseless[i];
+                    if (!(noise >= -3.01f && noise <= 3.01f)) ++outside[t];
+                }
+            }
+        });
+    }
+    for (std::thread& t : searches) t.join();
+    EXPECT_EQ(outside[0] + outside[1], 0);
 }
 
 // The cache knows a board by its hash, move number, check and castling done: the evaluation
