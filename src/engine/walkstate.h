@@ -23,8 +23,9 @@ struct tCacheVal {
     int32_t subTreeDepth;
 };
 
-// Made fresh for each search: a new search starts with empty caches, and a tool or test makes
-// its own instead of resetting shared state.
+// Made fresh for each search: a new search starts with empty caches (the evaluations' table
+// alone is reused, since its values depend on their keys only), and a tool or test makes its
+// own instead of resetting shared state.
 struct WalkState {
     // Successor storage, one list per depth, reused by every node at that depth. A
     // node's successors stay put while its subtree is searched (deeper nodes use the
