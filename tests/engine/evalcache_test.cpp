@@ -28,18 +28,23 @@ std::vector<uint32_t> evaluations(const std::vector<board::Board>& boards, bool 
     return bits;
 }
 
-TEST(EvalCache, RepeatsAroundBenchPositionsGiveTheEvaluationsBits) {
-    const std::vector<std::string> fens = fixtures::ReadEpdFens(KOVRA_TEST_DATA_DIR "/bench.epd");
-    ASSERT_FALSE(fens.empty());
-    auto successors = std::make_unique<board::BoardList>();
+// The successors of every bench position; none when the file cannot be read.
+std::vector<board::Board> benchSuccessors() {
+    auto successors = std::make_unique<board::BoardList>();  // ~40 KB: kept off the stack
     std::vector<board::Board> boards;
-    for (const std::string& fen : fens) {
-        const board::Board root = fixtures::ReadFEN(fen);
-        board::GetValidMoves(root, *successors);
-        // Each successor, then all of them again as the next iteration would meet them.
-        for (int pass = 0; pass < 2; ++pass)
-            for (const board::Board& s : *successors) boards.push_back(s);
+    for (const std::string& fen : fixtures::ReadEpdFens(KOVRA_TEST_DATA_DIR "/bench.epd")) {
+        board::GetValidMoves(fixtures::ReadFEN(fen), *successors);
+        for (const board::Board& s : *successors) boards.push_back(s);
     }
+    return boards;
+}
+
+TEST(EvalCache, RepeatsAroundBenchPositionsGiveTheEvaluationsBits) {
+    // Each successor, then all of them again as the next iteration would meet them.
+    const std::vector<board::Board> once = benchSuccessors();
+    ASSERT_FALSE(once.empty());
+    std::vector<board::Board> boards = once;
+    boards.insert(boards.end(), once.begin(), once.end());
     EXPECT_EQ(evaluations(boards, true), evaluations(boards, false));
 }
 
@@ -70,14 +75,8 @@ TEST(EvalCache, TellsApartWhatTheHashDoesNot) {
 // would race (ThreadSanitizer fails this test then) and could read each other's half-written
 // slots. Each value is its board's evaluation within the noise, whatever the other thread draws.
 TEST(EvalCache, SearchesSideBySideHoldTablesOfTheirOwn) {
-    const std::vector<std::string> fens = fixtures::ReadEpdFens(KOVRA_TEST_DATA_DIR "/bench.epd");
-    ASSERT_FALSE(fens.empty());
-    auto successors = std::make_unique<board::BoardList>();
-    std::vector<board::Board> boards;
-    for (const std::string& fen : fens) {
-        board::GetValidMoves(fixtures::ReadFEN(fen), *successors);
-        for (const board::Board& s : *successors) boards.push_back(s);
-    }
+    const std::vector<board::Board> boards = benchSuccessors();
+    ASSERT_FALSE(boards.empty());
     std::vector<float> noiseless;
     for (const board::Board& b : boards)
         noiseless.push_back(board::GetNoiselessEvaluation(b).value);
