@@ -68,6 +68,14 @@ void CheckSuccessors(const board::Board& brd) {
     uint64_t grandchildren = 0;
     for (const board::Board& next : successors)
         grandchildren += uint64_t(board::countValidMoves(next));
+    board::MoveList moves;
+    board::FindValidMoves(brd, moves);
+    Expect(moves.size() == successors.size(), "the moves found differ from the list");
+    for (int i = 0; i < moves.size() && i < successors.size(); ++i) {
+        board::Board made{};
+        board::MakeSuccessor(moves, i, made);
+        Expect(SameBoard(made, successors[i]), "a board made alone differs from the list's");
+    }
     const board::TwoPlies twoPlies = board::countTwoPlies(brd);
     Expect(
         twoPlies.children == uint64_t(successors.size()) && twoPlies.grandchildren == grandchildren,

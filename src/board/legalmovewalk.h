@@ -11,22 +11,21 @@
 #include "board/board.h"
 #include "board/directions.h"
 #include "board/movecode.h"
+#include "board/movegenerator.h"
 #include "board/pieces.h"
 #include "board/piecesets.h"
 #include "kovralog/log.h"
 
 namespace board {
 
-// One legal move as the walk found it; the sink turns it into a board or a count.
-struct Candidate {
+// The rook's squares in a castling by the king from `kingFrom` to `kingTo`.
+struct RookStep {
     int from, to;
-    uint8_t moved, placed;  // placed differs from moved only for a promotion
-    int captureSq;          // square whose piece leaves the board, -1 when the target was empty
-    LastMoveType kind;      // one of the four plain kinds
-    bool resetsClock;       // pawn move or capture
-    int epSq;               // the new en-passant target, -1 for none
-    uint16_t code;
 };
+constexpr RookStep castlingRook(int kingFrom, int kingTo) {
+    return kingTo > kingFrom ? RookStep{kingFrom + 3, kingFrom + 1}
+                             : RookStep{kingFrom - 4, kingFrom - 1};
+}
 
 namespace movegen {
 
@@ -192,7 +191,8 @@ inline PawnMoves pawnMoves(const MoverView& v) {
     const uint16_t code =
         promotion ? encodeMoveWithPromotion(from >> 3, from & 7, to >> 3, to & 7, placed)
                   : encodeMove(from >> 3, from & 7, to >> 3, to & 7);
-    return Candidate{from, to, moved, placed, captureSq, kind, pawn || capture, epSq, code};
+    return Candidate{int8_t(from), int8_t(to),      moved,        placed, int8_t(captureSq),
+                     kind,         pawn || capture, int8_t(epSq), code};
 }
 
 // Whether the en-passant capture from `from` to `to`, taking the pawn on `taken`, leaves the
@@ -265,8 +265,8 @@ inline int castlings(const MoverView& v, int sq) {
 }  // namespace movegen
 
 // Walks the legal moves of `brd` in the generator's fixed order and hands each to
-// `sink.add`; castlings go to `sink.castle` with the king's and rook's squares. `sink.start`
-// sees the position's legality sets first.
+// `sink.add`; castlings, the king's step (castlingRook gives the rook's), go to `sink.castle`.
+// `sink.start` sees the position's legality sets first.
 // The scan runs a1..h8; per piece: pawns push two, push one, capture, promote,
 // promote capturing, take en passant; knights and sliders follow the direction
 // tables; a king's steps are followed by its castlings, kingside first.
@@ -358,8 +358,8 @@ inline void walkLegalMoves(const Board& brd, Sink& sink) {
                 }
                 const int home = white ? 4 : 60;
                 const int castle = castlings(v, sq);
-                if (castle & 1) sink.castle(home, home + 2, home + 3, home + 1);
-                if (castle & 2) sink.castle(home, home - 2, home - 4, home - 1);
+                if (castle & 1) sink.castle(candidate(v, home, home + 2, piece, piece, false));
+                if (castle & 2) sink.castle(candidate(v, home, home - 2, piece, piece, false));
                 break;
             }
             default:

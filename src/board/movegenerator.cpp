@@ -1,6 +1,8 @@
 // Legal successor boards of a position, in their fixed order, with every field brought up to date.
 #include "board/movegenerator.h"
 
+#include <cstdlib>
+
 #include "board/hashing.h"
 #include "board/legalmovewalk.h"
 #include "board/movetext.h"
@@ -11,15 +13,15 @@ namespace {
 
 constexpr uint64_t sideKeys = hashWHITE ^ hashBLACK;
 
-// Turns each legal move of the walk into a complete successor board in `out`.
-struct BoardBuilder {
+// Makes the complete successor board of a legal move of `parent`.
+struct SuccessorMaker {
     const Board& parent;
-    BoardList& out;
     SideType side;
-    int oppKingSq = 64;  // none until the walk starts, and none on a board without one
     // Per kind, the squares from which a piece of ours of that kind attacks the foe king, and our
     // pieces whose step off their line to it lets a slider of ours attack it; both are true of
-    // every successor whose move empties only the square it leaves.
+    // every successor whose move empties only the square it leaves. The king's square is 64
+    // before the walk starts, and on a board without one.
+    int oppKingSq = 64;
     AttackOrigins checkSquares{};
     uint64_t discoverers = 0;
 
@@ -28,17 +30,6 @@ struct BoardBuilder {
         if (oppKingSq > 63) return;
         checkSquares = attackOrigins(side, oppKingSq, v.occupied);
         discoverers = sliderLines(v.pieces, side, oppKingSq, v.occupied).blockers & v.own;
-    }
-
-    Board& next() {
-        // The capacity covers the richest position the FEN reader accepts; reaching
-        // it means the men-per-side limit was bypassed.
-        if (out.count == MAX_VALID_MOVES) kovralog::Panic("too many moves");
-        // A list without successors needs no foe king.
-        if (oppKingSq > 63) kovralog::Panic("no king");
-        Board& nb = out.boards[out.count++];
-        nb = parent;
-        return nb;
     }
 
     // Whether the piece that moved from `from` to `to`, of kind `placed` (not a promotion),
@@ -61,7 +52,7 @@ struct BoardBuilder {
     // Fields every successor shares: side, move number, rook corners, check kind.
     // `check` is 1 or 0 when the caller knows it, -1 to test the foe king's square.
     void finish(Board& nb, uint64_t hash, CastlingRightType lost, uint16_t code, LastMoveType kind,
-                bool resetsClock, int check) {
+                bool resetsClock, int check) const {
         const uint8_t* ng = flatGrid(nb);
         // A corner without its rook ends that castling for good, whoever moved.
         if (nb.castlingRights) {
@@ -87,8 +78,8 @@ struct BoardBuilder {
         return newEpSq >= 0 ? h ^ hashep[newEpSq] : h;
     }
 
-    [[gnu::always_inline]] void add(const Candidate& c) {
-        Board& nb = next();
+    [[gnu::always_inline]] void make(const Candidate& c, Board& nb) const {
+        nb = parent;
         uint8_t* ng = flatGrid(nb);
         uint64_t hash = parent.hash ^ pieceKey(c.moved, c.from) ^ pieceKey(c.placed, c.to);
         if (c.captureSq >= 0) {
@@ -111,32 +102,95 @@ struct BoardBuilder {
         finish(nb, hash, lost, c.code, c.kind, c.resetsClock, check);
     }
 
-    void castle(int kingFrom, int kingTo, int rookFrom, int rookTo) {
-        Board& nb = next();
+    void makeCastling(const Candidate& king, Board& nb) const {
+        nb = parent;
         uint8_t* ng = flatGrid(nb);
-        const uint8_t king = ng[kingFrom], rook = ng[rookFrom];
-        uint64_t hash = parent.hash ^ pieceKey(king, kingFrom) ^ pieceKey(king, kingTo) ^
-                        pieceKey(rook, rookFrom) ^ pieceKey(rook, rookTo);
-        ng[kingFrom] = 0;
-        ng[kingTo] = king;
-        ng[rookFrom] = 0;
-        ng[rookTo] = rook;
+        const RookStep rookStep = castlingRook(king.from, king.to);
+        const uint8_t rook = ng[rookStep.from];
+        uint64_t hash = parent.hash ^ pieceKey(king.moved, king.from) ^
+                        pieceKey(king.moved, king.to) ^ pieceKey(rook, rookStep.from) ^
+                        pieceKey(rook, rookStep.to);
+        ng[king.from] = 0;
+        ng[king.to] = king.moved;
+        ng[rookStep.from] = 0;
+        ng[rookStep.to] = rook;
         hash ^= epHashChange(-1);
         nb.enPassantTargetRank = -1;
         nb.enPassantTargetFile = -1;
         nb.castlingDone |= side == WHITE ? WHITE_CASTLED : BLACK_CASTLED;
         const CastlingRightType lost = side == WHITE ? WQS | WKS : BQS | BKS;
-        finish(nb, hash, lost, encodeMove(kingFrom >> 3, kingFrom & 7, kingTo >> 3, kingTo & 7),
-               MOVETYPE_QUIET, false, -1);
+        finish(nb, hash, lost, king.code, MOVETYPE_QUIET, false, -1);
     }
+};
+
+// The capacity covers the richest position the FEN reader accepts; reaching it means the
+// men-per-side limit was bypassed. A list without moves needs no foe king.
+void checkRoomFor(int count, int oppKingSq) {
+    if (count == MAX_VALID_MOVES) kovralog::Panic("too many moves");
+    if (oppKingSq > 63) kovralog::Panic("no king");
+}
+
+// Turns each legal move of the walk into a complete successor board in `out`.
+struct BoardBuilder {
+    SuccessorMaker maker;
+    BoardList& out;
+
+    void start(const movegen::MoverView& v) { maker.start(v); }
+
+    Board& next() {
+        checkRoomFor(out.count, maker.oppKingSq);
+        return out.boards[out.count++];
+    }
+
+    [[gnu::always_inline]] void add(const Candidate& c) { maker.make(c, next()); }
+    void castle(const Candidate& king) { maker.makeCastling(king, next()); }
+};
+
+// Keeps each legal move of the walk, with what tells whether it checks, for MakeSuccessor.
+struct MoveFinder {
+    MoveList& out;
+    SideType side;
+
+    void start(const movegen::MoverView& v) {
+        SuccessorMaker maker{*out.parent, side};
+        maker.start(v);
+        out.foeKingSq = maker.oppKingSq;
+        out.checkOrigins = maker.checkSquares;
+        out.discoverers = maker.discoverers;
+    }
+
+    [[gnu::always_inline]] void add(const Candidate& c) {
+        checkRoomFor(out.count, out.foeKingSq);
+        out.moves[out.count++] = c;
+    }
+    void castle(const Candidate& king) { add(king); }
 };
 
 }  // namespace
 
 void GetValidMoves(const Board& brd, BoardList& out) {
     out.count = 0;
-    BoardBuilder builder{brd, out, brd.toMove};
+    BoardBuilder builder{{brd, brd.toMove}, out};
     walkLegalMoves(brd, builder);
+}
+
+void FindValidMoves(const Board& brd, MoveList& out) {
+    out.parent = &brd;
+    out.count = 0;
+    MoveFinder finder{out, brd.toMove};
+    walkLegalMoves(brd, finder);
+}
+
+void MakeSuccessor(const MoveList& moves, int i, Board& out) {
+    const Board& parent = *moves.parent;
+    const SuccessorMaker maker{parent, parent.toMove, moves.foeKingSq, moves.checkOrigins,
+                               moves.discoverers};
+    const Candidate& c = moves.moves[i];
+    // A king's step of two files is a castling, and only that.
+    if (upperCase(c.moved) == 'K' && std::abs(c.to - c.from) == 2)
+        maker.makeCastling(c, out);
+    else
+        maker.make(c, out);
 }
 
 namespace {
@@ -199,12 +253,13 @@ struct SuccessorCounter {
         count(after, c.epSq);
     }
 
-    void castle(int kingFrom, int kingTo, int rookFrom, int rookTo) {
+    void castle(const Candidate& king) {
         using bitboards::bit;
+        const RookStep rook = castlingRook(king.from, king.to);
         PieceSets after = parent.pieces;
-        after.side[side] ^= bit(kingFrom) | bit(kingTo) | bit(rookFrom) | bit(rookTo);
-        after.kind[KING] ^= bit(kingFrom) | bit(kingTo);
-        after.kind[ROOK] ^= bit(rookFrom) | bit(rookTo);
+        after.side[side] ^= bit(king.from) | bit(king.to) | bit(rook.from) | bit(rook.to);
+        after.kind[KING] ^= bit(king.from) | bit(king.to);
+        after.kind[ROOK] ^= bit(rook.from) | bit(rook.to);
         count(after, -1);
     }
 };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -32,6 +33,40 @@ struct BoardList {
 // Fills `out` with the successors of `brd`, replacing what it held; each
 // successor's parent points at `brd`, so `brd` must outlive them.
 void GetValidMoves(const Board& brd, BoardList& out);
+
+// One legal move as the generator finds it, before its board is made. Small, since a list of
+// them is written for every node.
+struct Candidate {
+    int8_t from, to;
+    uint8_t moved, placed;  // placed differs from moved only for a promotion
+    int8_t captureSq;       // square whose piece leaves the board, -1 when the target was empty
+    LastMoveType kind;      // one of the four plain kinds
+    bool resetsClock;       // pawn move or capture
+    int8_t epSq;            // the new en-passant target, -1 for none
+    uint16_t code;
+};
+
+// The legal moves of a position in the generator's order, found but not made into boards yet:
+// a caller that may stop early makes each successor only when it needs it. Storage the caller
+// owns and reuses, like BoardList.
+struct MoveList {
+    const Board* parent = nullptr;
+    // What tells whether a move checks the foe king, worked out once for the position.
+    int foeKingSq = 64;
+    std::array<uint64_t, 6> checkOrigins{};  // by kind of the piece that lands there
+    uint64_t discoverers = 0;
+    std::array<Candidate, MAX_VALID_MOVES> moves;
+    int count = 0;
+
+    int size() const { return count; }
+    bool empty() const { return count == 0; }
+};
+
+// Fills `out` with the legal moves of `brd`, replacing what it held; `brd` must outlive the
+// list and the boards made from it.
+void FindValidMoves(const Board& brd, MoveList& out);
+// Makes the `i`th move of `moves` into `out`: the board GetValidMoves puts at place `i`.
+void MakeSuccessor(const MoveList& moves, int i, Board& out);
 
 // The successor that the move text produces (its parent is `brd`), or nothing
 // for unreadable or illegal text; a rejection is logged as "PANIC: invalid move"

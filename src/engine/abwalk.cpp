@@ -137,10 +137,22 @@ WalkResult abwalk(WalkState& search, const Board& brd, int64_t depth, int64_t ba
         return {1, 0.0f, board::NaMInt};
     }
 
-    // 4. Successors; none means checkmate or stalemate.
-    BoardList& boards = search.SuccessorsAt(depth);
-    board::GetValidMoves(brd, boards);
-    if (boards.empty()) {
+    // 4. Successors; none means checkmate or stalemate. A node that orders them needs them
+    //    all at once; elsewhere a cutoff often comes early, and each board is made only when
+    //    the loop is about to reach it.
+    const bool ordered = depth <= baseDepth - orderingMinRemainingPlies;
+    WalkState::Successors& successors = search.SuccessorsAt(depth);
+    BoardList& boards = successors.boards;
+    board::MoveList& moves = successors.moves;
+    int count;
+    if (ordered) {
+        board::GetValidMoves(brd, boards);
+        count = boards.size();
+    } else {
+        board::FindValidMoves(brd, moves);
+        count = moves.size();
+    }
+    if (count == 0) {
         const auto [kingRank, kingFile] = board::FindKing(brd, brd.toMove);
         const float value = board::IsAttacked(brd, brd.toMove, kingRank, kingFile)
                                 ? MatedValue(brd.toMove, depth)
@@ -149,7 +161,10 @@ WalkResult abwalk(WalkState& search, const Board& brd, int64_t depth, int64_t ba
     }
 
     // 5. Ordering, only where it can pay for itself.
-    if (depth <= baseDepth - orderingMinRemainingPlies) orderSuccessors(search, brd, boards, depth);
+    if (ordered)
+        orderSuccessors(search, brd, boards, depth);
+    else
+        board::MakeSuccessor(moves, 0, boards[0]);
 
     // 6. Successors one by one. White maximises, Black minimises; the window narrows
     //    on the mover's side only, so the recursive call always gets (alpha, beta).
@@ -159,11 +174,12 @@ WalkResult abwalk(WalkState& search, const Board& brd, int64_t depth, int64_t ba
     float value = whiteToMove ? -FLT_MAX : FLT_MAX;
     int best = -1;
     uint64_t aggcnt = 0;
-    for (int i = 0; i < boards.size(); ++i) {
+    for (int i = 0; i < count; ++i) {
         const Board& successor = boards[i];
         // The caches are probed at random: their slots for the next successor are on their
         // way while this one's subtree is searched.
-        if (i + 1 < boards.size()) {
+        if (i + 1 < count) {
+            if (!ordered) board::MakeSuccessor(moves, i + 1, boards[i + 1]);
             search.tCache.Prefetch(boards[i + 1].hash);
             search.evalCache.Prefetch(boards[i + 1]);
         }

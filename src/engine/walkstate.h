@@ -27,14 +27,18 @@ struct tCacheVal {
 // alone is reused, since its values depend on their keys only), and a tool or test makes its
 // own instead of resetting shared state.
 struct WalkState {
-    // Successor storage, one list per depth, reused by every node at that depth. A
-    // node's successors stay put while its subtree is searched (deeper nodes use the
-    // deeper lists), so the parent chain of every board being searched stays valid.
-    // The lists are ~40 KB each: they live on the heap, never on the worker's stack,
-    // and a list once made is never moved when deeper ones are added.
-    board::BoardList& SuccessorsAt(int64_t depth) {
+    // Successor storage, one per depth, reused by every node at that depth. A node's
+    // successors stay put while its subtree is searched (deeper nodes use the deeper
+    // lists), so the parent chain of every board being searched stays valid. The lists
+    // are ~45 KB a depth: they live on the heap, never on the worker's stack, and a list
+    // once made is never moved when deeper ones are added.
+    struct Successors {
+        board::BoardList boards;
+        board::MoveList moves;  // for a node that makes its boards one at a time
+    };
+    Successors& SuccessorsAt(int64_t depth) {
         while (successorLists.size() <= static_cast<size_t>(depth)) {
-            successorLists.push_back(std::make_unique<board::BoardList>());
+            successorLists.push_back(std::make_unique<Successors>());
         }
         return *successorLists[static_cast<size_t>(depth)];
     }
@@ -53,7 +57,7 @@ struct WalkState {
     std::atomic<bool> signalStop{false};
 
 private:
-    std::vector<std::unique_ptr<board::BoardList>> successorLists;
+    std::vector<std::unique_ptr<Successors>> successorLists;
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "board/movetext.h"
 #include "boards.h"
 #include "fixtures/boards.h"
+#include "fixtures/epd.h"
 
 namespace {
 
@@ -386,6 +387,46 @@ TEST(MoveGenerator, MateAndStalemateGiveEmptyLists) {
         SCOPED_TRACE(fen);
         EXPECT_TRUE(successorsOf(fixtures::ReadFEN(fen))->empty());
     }
+}
+
+bool sameFields(const Board& a, const Board& b) {
+    return a.parent == b.parent && a.grid == b.grid && a.hash == b.hash &&
+           a.moveOrderScore == b.moveOrderScore && a.moveNumber == b.moveNumber &&
+           a.lastMove == b.lastMove && a.castlingRights == b.castlingRights &&
+           a.castlingDone == b.castlingDone && a.toMove == b.toMove &&
+           a.enPassantTargetRank == b.enPassantTargetRank &&
+           a.enPassantTargetFile == b.enPassantTargetFile && a.lastMoveKind == b.lastMoveKind &&
+           a.halfMoveClock == b.halfMoveClock;
+}
+
+// The walk makes most boards one at a time from the moves found: each must be the board the list
+// holds at its place, field by field. Around the perft positions every special move and every
+// kind of check comes up.
+TEST(MoveGenerator, SuccessorsMadeOneAtATimeAreTheListsBoards) {
+    const auto fens = fixtures::ReadEpdFens(KOVRA_TEST_DATA_DIR "/perft-quick.epd");
+    ASSERT_FALSE(fens.empty());
+    auto moves = std::make_unique<board::MoveList>();
+    auto children = std::make_unique<board::BoardList>();
+    auto grandchildren = std::make_unique<board::BoardList>();
+    int compared = 0;
+    const auto compare = [&](const Board& b, board::BoardList& list) {
+        board::GetValidMoves(b, list);
+        board::FindValidMoves(b, *moves);
+        ASSERT_EQ(moves->size(), list.size());
+        for (int i = 0; i < list.size(); ++i) {
+            Board made{};
+            board::MakeSuccessor(*moves, i, made);
+            EXPECT_TRUE(sameFields(made, list[i])) << board::MoveToString(list[i].lastMove);
+            ++compared;
+        }
+    };
+    for (const std::string& fen : fens) {
+        SCOPED_TRACE(fen);
+        const Board root = fixtures::ReadFEN(fen);
+        compare(root, *children);
+        for (const Board& child : *children) compare(child, *grandchildren);
+    }
+    EXPECT_GT(compared, 10000);
 }
 
 TEST(MoveGenerator, FifteenQueensFitTheList) {
