@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "board/hashing.h"
+#include "board/piecesets.h"
 
 namespace {
 
@@ -12,6 +13,7 @@ board::Board middlegame() {
     for (int r = 0; r < 8; ++r)
         for (int f = 0; f < 8; ++f) b.grid[r][f] = rows[r][f] == '.' ? 0 : uint8_t(rows[r][f]);
     b.enPassantTargetRank = b.enPassantTargetFile = -1;
+    board::SetPiecesFromGrid(b);
     b.hash = board::ComputeHash(b);
     return b;
 }

@@ -31,7 +31,8 @@ bool SameBoard(const board::Board& a, const board::Board& b) {
            a.castlingDone == b.castlingDone && a.toMove == b.toMove &&
            a.enPassantTargetRank == b.enPassantTargetRank &&
            a.enPassantTargetFile == b.enPassantTargetFile && a.lastMoveKind == b.lastMoveKind &&
-           a.halfMoveClock == b.halfMoveClock;
+           a.halfMoveClock == b.halfMoveClock && a.pieces.side == b.pieces.side &&
+           a.pieces.kind == b.pieces.kind;
 }
 
 void ExpectSameSums(const board::Board& brd) {
@@ -85,6 +86,9 @@ void CheckSuccessors(const board::Board& brd) {
         Expect(next.parent == &brd, "successor does not point at its parent");
         ExpectSameSums(next);
         Expect(next.hash == board::ComputeHash(next), "incremental hash differs from ComputeHash");
+        const board::PieceSets fromGrid = board::pieceSets(board::flatGrid(next));
+        Expect(next.pieces.side == fromGrid.side && next.pieces.kind == fromGrid.kind,
+               "a successor's piece sets differ from its grid");
         Expect(next.toMove != brd.toMove, "side to move not swapped");
         Expect(next.lastMove != board::NaMInt, "successor without a move");
         Expect(next.lastMoveKind >= board::MOVETYPE_QUIET &&

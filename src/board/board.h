@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 namespace board {
@@ -37,10 +38,29 @@ inline constexpr LastMoveType MOVETYPE_CHECK_WITH_PROMOTION_AND_CAPTURE = 8;
 // with bit 15 set and means "no move".
 inline constexpr uint16_t NaMInt = 0xFFFF;
 
+// Piece kinds; both colours share them, the colour is kept apart.
+enum Kind : uint8_t { PAWN, KNIGHT, BISHOP, ROOK, QUEEN, KING, NO_KIND };
+inline constexpr int KIND_COUNT = NO_KIND;
+
+// Where every piece stands, as sets of squares (bit n is square n, rank * 8 + file): by colour and
+// by kind (both colours together); a colour's pieces of one kind are the meet of the two. The move
+// walk, the leaf count, the attack queries and the evaluation read these.
+struct PieceSets {
+    std::array<uint64_t, 2> side;
+    std::array<uint64_t, KIND_COUNT> kind;
+
+    uint64_t occupied() const { return side[WHITE] | side[BLACK]; }
+    uint64_t of(SideType s, Kind k) const { return side[s] & kind[k]; }
+    // The side's king square, the lowest when a test board holds several; 64 without one.
+    int king(SideType s) const { return std::countr_zero(of(s, KING)); }
+};
+
 // A complete position plus the board it was made from. Boards are plain copies
-// (the generator makes one per legal move), so the record stays small and
-// trivially copyable. A square holds a FEN piece letter or 0; grid[0] is White's
-// home rank and grid[r][0] the a-file.
+// (the generator makes one per legal move), so the record stays trivially
+// copyable. A square holds a FEN piece letter or 0; grid[0] is White's home rank
+// and grid[r][0] the a-file. The same pieces as square sets come with the grid:
+// each board gets them from its parent's and its move as it is made, which costs
+// less than reading them off the grid wherever they are needed.
 struct Board {
     // The repetition test walks this chain back through the game. Whoever holds a
     // board (a search frame, the game history) keeps its predecessors alive.
@@ -57,6 +77,7 @@ struct Board {
     int8_t enPassantTargetFile;
     LastMoveType lastMoveKind;
     uint8_t halfMoveClock;
+    PieceSets pieces;  // always the grid's pieces (SetPiecesFromGrid, for a grid made by hand)
 };
 
 inline const Board* GetParent(const Board& brd) { return brd.parent; }

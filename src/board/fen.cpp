@@ -7,6 +7,7 @@
 #include "board/decimal.h"
 #include "board/fen.h"
 #include "board/hashing.h"
+#include "board/piecesets.h"
 #include "kovralog/log.h"
 
 namespace board {
@@ -143,6 +144,7 @@ FenResult FromFEN(std::string_view fen) {
     // 3. Placement, with the counts the position tests need.
     PieceCounts counts;
     if (!readPlacement(fields[0], brd, counts)) return parseError();
+    SetPiecesFromGrid(brd);
 
     // 4.-6. One king a side, at most eight pawns and sixteen men a side.
     if (counts.whiteKings != 1 || counts.blackKings != 1) return invalidPosition();

@@ -27,6 +27,30 @@ constexpr RookStep castlingRook(int kingFrom, int kingTo) {
                              : RookStep{kingFrom - 4, kingFrom - 1};
 }
 
+// The piece sets after the move `c` of `side`, which takes a piece of kind `captured` on
+// c.captureSq when it captures: the one bookkeeping of where the pieces go, for the boards made
+// and for the leaf count.
+[[gnu::always_inline]] inline void movePieces(PieceSets& s, const Candidate& c, SideType side,
+                                              Kind captured) {
+    using bitboards::bit;
+    if (c.captureSq >= 0) {
+        s.side[opposite(side)] &= ~bit(c.captureSq);
+        s.kind[captured] &= ~bit(c.captureSq);
+    }
+    s.side[side] ^= bit(c.from) | bit(c.to);
+    s.kind[kindOf[c.moved]] &= ~bit(c.from);
+    s.kind[kindOf[c.placed]] |= bit(c.to);
+}
+
+// The same for a castling, handed over as the king's step.
+inline void castlePieces(PieceSets& s, const Candidate& king, SideType side) {
+    using bitboards::bit;
+    const RookStep rook = castlingRook(king.from, king.to);
+    s.side[side] ^= bit(king.from) | bit(king.to) | bit(rook.from) | bit(rook.to);
+    s.kind[KING] ^= bit(king.from) | bit(king.to);
+    s.kind[ROOK] ^= bit(rook.from) | bit(rook.to);
+}
+
 namespace movegen {
 
 using namespace bitboards;

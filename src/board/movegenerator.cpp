@@ -83,8 +83,12 @@ struct SuccessorMaker {
         uint8_t* ng = flatGrid(nb);
         uint64_t hash = parent.hash ^ pieceKey(c.moved, c.from) ^ pieceKey(c.placed, c.to);
         if (c.captureSq >= 0) {
-            hash ^= pieceKey(ng[c.captureSq], c.captureSq);
+            const uint8_t captured = ng[c.captureSq];
+            hash ^= pieceKey(captured, c.captureSq);
             ng[c.captureSq] = 0;
+            movePieces(nb.pieces, c, side, kindOf[captured]);
+        } else {
+            movePieces(nb.pieces, c, side, NO_KIND);
         }
         ng[c.from] = 0;
         ng[c.to] = c.placed;
@@ -114,6 +118,7 @@ struct SuccessorMaker {
         ng[king.to] = king.moved;
         ng[rookStep.from] = 0;
         ng[rookStep.to] = rook;
+        castlePieces(nb.pieces, king, side);
         hash ^= epHashChange(-1);
         nb.enPassantTargetRank = -1;
         nb.enPassantTargetFile = -1;
@@ -241,25 +246,14 @@ struct SuccessorCounter {
     }
 
     [[gnu::always_inline]] void add(const Candidate& c) {
-        using bitboards::bit;
         PieceSets after = parent.pieces;
-        if (c.captureSq >= 0) {
-            after.side[opposite(side)] &= ~bit(c.captureSq);
-            after.kind[kindOf[parentGrid[c.captureSq]]] &= ~bit(c.captureSq);
-        }
-        after.side[side] ^= bit(c.from) | bit(c.to);
-        after.kind[kindOf[c.moved]] &= ~bit(c.from);
-        after.kind[kindOf[c.placed]] |= bit(c.to);
+        movePieces(after, c, side, c.captureSq >= 0 ? kindOf[parentGrid[c.captureSq]] : NO_KIND);
         count(after, c.epSq);
     }
 
     void castle(const Candidate& king) {
-        using bitboards::bit;
-        const RookStep rook = castlingRook(king.from, king.to);
         PieceSets after = parent.pieces;
-        after.side[side] ^= bit(king.from) | bit(king.to) | bit(rook.from) | bit(rook.to);
-        after.kind[KING] ^= bit(king.from) | bit(king.to);
-        after.kind[ROOK] ^= bit(rook.from) | bit(rook.to);
+        castlePieces(after, king, side);
         count(after, -1);
     }
 };

@@ -8,10 +8,6 @@
 
 namespace board {
 
-// Piece kinds; both colours share them, the colour is kept apart.
-enum Kind : uint8_t { PAWN, KNIGHT, BISHOP, ROOK, QUEEN, KING, NO_KIND };
-inline constexpr int KIND_COUNT = NO_KIND;
-
 // A Black letter is the White one with the case bit set (lower case). The letters go up to 'r'
 // (0x72), so a piece byte above 0x5f is lower case, and Black's.
 inline constexpr uint8_t CASE_BIT = 0x20;

@@ -1,5 +1,6 @@
 // The pieces as square sets (bit n is square n): the one place that reads off the grid where
-// the pieces stand.
+// the pieces stand. A board carries its sets (Board::pieces); this conversion makes them for a
+// board read from outside, and tests hold the generator's bookkeeping to it.
 #pragma once
 
 #include <array>
@@ -28,18 +29,6 @@ inline const uint8_t* flatGrid(const Board& brd) {
     return reinterpret_cast<const uint8_t*>(brd.grid.data());
 }
 inline uint8_t* flatGrid(Board& brd) { return reinterpret_cast<uint8_t*>(brd.grid.data()); }
-
-// Where every piece stands: by colour and by kind (both colours together); a colour's pieces of
-// one kind are the meet of the two. The move walk, the leaf count and the evaluation read these.
-struct PieceSets {
-    std::array<uint64_t, 2> side;
-    std::array<uint64_t, KIND_COUNT> kind;
-
-    uint64_t occupied() const { return side[WHITE] | side[BLACK]; }
-    uint64_t of(SideType s, Kind k) const { return side[s] & kind[k]; }
-    // The side's king square, the lowest when a test board holds several; 64 without one.
-    int king(SideType s) const { return std::countr_zero(of(s, KING)); }
-};
 
 // The plain scan, rank by rank: one 8-byte load finds a rank's pieces (the high bit of byte f is
 // set when file f holds one). Builds without SSE2 use it, and tests hold the fast one to it.
@@ -119,7 +108,9 @@ inline PieceSets pieceSets(const uint8_t* g) {
     return pieceSetsByScan(g);
 #endif
 }
-inline PieceSets pieceSets(const Board& brd) { return pieceSets(flatGrid(brd)); }
+inline const PieceSets& pieceSets(const Board& brd) { return brd.pieces; }
+// For a board whose grid was filled by hand, or read from outside.
+inline void SetPiecesFromGrid(Board& brd) { brd.pieces = pieceSets(flatGrid(brd)); }
 
 // One bit per square whose byte differs between two grids.
 inline uint64_t differingSquares(const uint8_t* a, const uint8_t* b) {

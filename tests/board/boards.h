@@ -7,6 +7,7 @@
 #include "board/eval.h"
 #include "board/hashing.h"
 #include "board/movegenerator.h"
+#include "board/piecesets.h"
 
 namespace testboards {
 
@@ -33,6 +34,7 @@ inline board::Board fromPlacement(std::string_view placement,
     b.enPassantTargetRank = -1;
     b.enPassantTargetFile = -1;
     b.lastMove = board::NaMInt;
+    board::SetPiecesFromGrid(b);
     b.hash = board::ComputeHash(b);
     return b;
 }

@@ -9,6 +9,7 @@
 #include "board/eval.h"
 #include "board/evalinternal.h"
 #include "board/fen.h"
+#include "board/piecesets.h"
 #include "fixtures/boards.h"
 #include "fixtures/epd.h"
 
@@ -191,6 +192,7 @@ Board mirrored(const Board& b) {
         board::CastlingRightType(((b.castlingRights & 3) << 2) | (b.castlingRights >> 2));
     m.castlingDone = board::CastlingDoneType(((b.castlingDone & 1) << 1) | (b.castlingDone >> 1));
     if (b.enPassantTargetRank != -1) m.enPassantTargetRank = int8_t(7 - b.enPassantTargetRank);
+    board::SetPiecesFromGrid(m);
     return m;
 }
 

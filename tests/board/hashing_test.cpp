@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board/hashing.h"
+#include "board/piecesets.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ Board boardFrom(const char* const rows[8], board::SideType toMove, board::Castli
     b.castlingRights = rights;
     b.enPassantTargetRank = int8_t(epRank);
     b.enPassantTargetFile = int8_t(epFile);
+    board::SetPiecesFromGrid(b);
     b.hash = board::ComputeHash(b);
     return b;
 }

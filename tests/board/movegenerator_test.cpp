@@ -9,6 +9,7 @@
 #include "board/hashing.h"
 #include "board/movegenerator.h"
 #include "board/movetext.h"
+#include "board/piecesets.h"
 #include "boards.h"
 #include "fixtures/boards.h"
 #include "fixtures/epd.h"
@@ -396,37 +397,60 @@ bool sameFields(const Board& a, const Board& b) {
            a.castlingDone == b.castlingDone && a.toMove == b.toMove &&
            a.enPassantTargetRank == b.enPassantTargetRank &&
            a.enPassantTargetFile == b.enPassantTargetFile && a.lastMoveKind == b.lastMoveKind &&
-           a.halfMoveClock == b.halfMoveClock;
+           a.halfMoveClock == b.halfMoveClock && a.pieces.side == b.pieces.side &&
+           a.pieces.kind == b.pieces.kind;
+}
+
+// Calls `check(parent, list)` for every board two plies around the perft positions, where every
+// special move and every kind of check comes up; returns how many successors it saw.
+template <class Check>
+int aroundPerftPositions(Check check) {
+    const auto fens = fixtures::ReadEpdFens(KOVRA_TEST_DATA_DIR "/perft-quick.epd");
+    EXPECT_FALSE(fens.empty());
+    auto children = std::make_unique<board::BoardList>();
+    auto grandchildren = std::make_unique<board::BoardList>();
+    int seen = 0;
+    for (const std::string& fen : fens) {
+        SCOPED_TRACE(fen);
+        const Board root = fixtures::ReadFEN(fen);
+        board::GetValidMoves(root, *children);
+        check(root, *children);
+        seen += children->size();
+        for (const Board& child : *children) {
+            board::GetValidMoves(child, *grandchildren);
+            check(child, *grandchildren);
+            seen += grandchildren->size();
+        }
+    }
+    return seen;
 }
 
 // The walk makes most boards one at a time from the moves found: each must be the board the list
-// holds at its place, field by field. Around the perft positions every special move and every
-// kind of check comes up.
+// holds at its place, field by field.
 TEST(MoveGenerator, SuccessorsMadeOneAtATimeAreTheListsBoards) {
-    const auto fens = fixtures::ReadEpdFens(KOVRA_TEST_DATA_DIR "/perft-quick.epd");
-    ASSERT_FALSE(fens.empty());
     auto moves = std::make_unique<board::MoveList>();
-    auto children = std::make_unique<board::BoardList>();
-    auto grandchildren = std::make_unique<board::BoardList>();
-    int compared = 0;
-    const auto compare = [&](const Board& b, board::BoardList& list) {
-        board::GetValidMoves(b, list);
-        board::FindValidMoves(b, *moves);
+    const int seen = aroundPerftPositions([&](const Board& parent, const board::BoardList& list) {
+        board::FindValidMoves(parent, *moves);
         ASSERT_EQ(moves->size(), list.size());
         for (int i = 0; i < list.size(); ++i) {
             Board made{};
             board::MakeSuccessor(*moves, i, made);
             EXPECT_TRUE(sameFields(made, list[i])) << board::MoveToString(list[i].lastMove);
-            ++compared;
         }
-    };
-    for (const std::string& fen : fens) {
-        SCOPED_TRACE(fen);
-        const Board root = fixtures::ReadFEN(fen);
-        compare(root, *children);
-        for (const Board& child : *children) compare(child, *grandchildren);
-    }
-    EXPECT_GT(compared, 10000);
+    });
+    EXPECT_GT(seen, 10000);
+}
+
+// Each successor's piece sets are worked out from its parent's and the move: they must be the
+// sets of its grid, whatever the move (captures, castlings, en passant, promotions).
+TEST(MoveGenerator, SuccessorsCarryTheSetsOfTheirGrids) {
+    aroundPerftPositions([](const Board&, const board::BoardList& list) {
+        for (const Board& b : list) {
+            const board::PieceSets fromGrid = board::pieceSets(board::flatGrid(b));
+            EXPECT_EQ(b.pieces.side, fromGrid.side) << board::MoveToString(b.lastMove);
+            EXPECT_EQ(b.pieces.kind, fromGrid.kind) << board::MoveToString(b.lastMove);
+        }
+    });
 }
 
 TEST(MoveGenerator, FifteenQueensFitTheList) {
