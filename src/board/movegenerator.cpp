@@ -13,40 +13,37 @@ namespace {
 
 constexpr uint64_t sideKeys = hashWHITE ^ hashBLACK;
 
+// The check test of the position `v` sees, for the mover `side`.
+CheckTest checkTest(const movegen::MoverView& v, SideType side) {
+    CheckTest t;
+    t.foeKingSq = std::countr_zero(v.safety.foeKing);
+    if (t.foeKingSq > 63) return t;
+    t.origins = attackOrigins(side, t.foeKingSq, v.occupied);
+    t.discoverers = sliderLines(v.pieces, side, t.foeKingSq, v.occupied).blockers & v.own;
+    return t;
+}
+
 // Makes the complete successor board of a legal move of `parent`.
 struct SuccessorMaker {
     const Board& parent;
     SideType side;
-    // Per kind, the squares from which a piece of ours of that kind attacks the foe king, and our
-    // pieces whose step off their line to it lets a slider of ours attack it; both are true of
-    // every successor whose move empties only the square it leaves. The king's square is 64
-    // before the walk starts, and on a board without one.
-    int oppKingSq = 64;
-    AttackOrigins checkSquares{};
-    uint64_t discoverers = 0;
-
-    void start(const movegen::MoverView& v) {
-        oppKingSq = std::countr_zero(v.safety.foeKing);
-        if (oppKingSq > 63) return;
-        checkSquares = attackOrigins(side, oppKingSq, v.occupied);
-        discoverers = sliderLines(v.pieces, side, oppKingSq, v.occupied).blockers & v.own;
-    }
+    const CheckTest& checks;
 
     // Whether the piece that moved from `from` to `to`, of kind `placed` (not a promotion),
     // checks the foe king. The check squares hold after the move: `from` cannot lie between `to`
     // and the king, for the piece would then have checked it before. A discoverer gives check
     // unless it stays on its line.
     bool givesCheck(Kind placed, int from, int to) const {
-        if ((checkSquares[placed] >> to) & 1) return true;
-        if (!((discoverers >> from) & 1)) return false;
-        const Direction line = lineDirections.dir[oppKingSq][from];
-        return !((bitboards::rayMasks.ray[line][oppKingSq] >> to) & 1);
+        if ((checks.origins[placed] >> to) & 1) return true;
+        if (!((checks.discoverers >> from) & 1)) return false;
+        const Direction line = lineDirections.dir[checks.foeKingSq][from];
+        return !((bitboards::rayMasks.ray[line][checks.foeKingSq] >> to) & 1);
     }
 
     // After castling and en passant, which move two pieces, and after a promotion, the whole
     // attack test on the new board; rare enough to stay out of line.
     [[gnu::noinline]] bool givesCheckAfterAll(const Board& nb) const {
-        return isAttackedAt(pieceSets(nb), nb.toMove, oppKingSq);
+        return isAttackedAt(pieceSets(nb), nb.toMove, checks.foeKingSq);
     }
 
     // Fields every successor shares: side, move number, rook corners, check kind.
@@ -137,35 +134,30 @@ void checkRoomFor(int count, int oppKingSq) {
 
 // Turns each legal move of the walk into a complete successor board in `out`.
 struct BoardBuilder {
-    SuccessorMaker maker;
+    const Board& parent;
     BoardList& out;
+    CheckTest checks{};
 
-    void start(const movegen::MoverView& v) { maker.start(v); }
+    void start(const movegen::MoverView& v) { checks = checkTest(v, parent.toMove); }
 
     Board& next() {
-        checkRoomFor(out.count, maker.oppKingSq);
+        checkRoomFor(out.count, checks.foeKingSq);
         return out.boards[out.count++];
     }
 
-    [[gnu::always_inline]] void add(const Candidate& c) { maker.make(c, next()); }
-    void castle(const Candidate& king) { maker.makeCastling(king, next()); }
+    SuccessorMaker maker() const { return {parent, parent.toMove, checks}; }
+    [[gnu::always_inline]] void add(const Candidate& c) { maker().make(c, next()); }
+    void castle(const Candidate& king) { maker().makeCastling(king, next()); }
 };
 
 // Keeps each legal move of the walk, with what tells whether it checks, for MakeSuccessor.
 struct MoveFinder {
     MoveList& out;
-    SideType side;
 
-    void start(const movegen::MoverView& v) {
-        SuccessorMaker maker{*out.parent, side};
-        maker.start(v);
-        out.foeKingSq = maker.oppKingSq;
-        out.checkOrigins = maker.checkSquares;
-        out.discoverers = maker.discoverers;
-    }
+    void start(const movegen::MoverView& v) { out.checks = checkTest(v, out.parent->toMove); }
 
     [[gnu::always_inline]] void add(const Candidate& c) {
-        checkRoomFor(out.count, out.foeKingSq);
+        checkRoomFor(out.count, out.checks.foeKingSq);
         out.moves[out.count++] = c;
     }
     void castle(const Candidate& king) { add(king); }
@@ -175,21 +167,20 @@ struct MoveFinder {
 
 void GetValidMoves(const Board& brd, BoardList& out) {
     out.count = 0;
-    BoardBuilder builder{{brd, brd.toMove}, out};
+    BoardBuilder builder{brd, out};
     walkLegalMoves(brd, builder);
 }
 
 void FindValidMoves(const Board& brd, MoveList& out) {
     out.parent = &brd;
     out.count = 0;
-    MoveFinder finder{out, brd.toMove};
+    MoveFinder finder{out};
     walkLegalMoves(brd, finder);
 }
 
 void MakeSuccessor(const MoveList& moves, int i, Board& out) {
     const Board& parent = *moves.parent;
-    const SuccessorMaker maker{parent, parent.toMove, moves.foeKingSq, moves.checkOrigins,
-                               moves.discoverers};
+    const SuccessorMaker maker{parent, parent.toMove, moves.checks};
     const Candidate& c = moves.moves[i];
     // A king's step of two files is a castling, and only that.
     if (upperCase(c.moved) == 'K' && std::abs(c.to - c.from) == 2)

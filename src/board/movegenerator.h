@@ -49,12 +49,20 @@ struct Candidate {
 // The legal moves of a position in the generator's order, found but not made into boards yet:
 // a caller that may stop early makes each successor only when it needs it. Storage the caller
 // owns and reuses, like BoardList.
+// What tells whether a move checks the foe king, worked out once per position: per kind, the
+// squares from which a piece of the mover's of that kind attacks the foe king, and the mover's
+// pieces whose step off their line to it lets a slider of theirs attack it. Both are true of
+// every successor whose move empties only the square it leaves. The foe king's square is 64 on a
+// board without one.
+struct CheckTest {
+    int foeKingSq = 64;
+    std::array<uint64_t, KIND_COUNT> origins{};
+    uint64_t discoverers = 0;
+};
+
 struct MoveList {
     const Board* parent = nullptr;
-    // What tells whether a move checks the foe king, worked out once for the position.
-    int foeKingSq = 64;
-    std::array<uint64_t, 6> checkOrigins{};  // by kind of the piece that lands there
-    uint64_t discoverers = 0;
+    CheckTest checks;
     std::array<Candidate, MAX_VALID_MOVES> moves;
     int count = 0;
 

@@ -38,7 +38,8 @@ struct WalkState {
     };
     Successors& SuccessorsAt(int64_t depth) {
         while (successorLists.size() <= static_cast<size_t>(depth)) {
-            successorLists.push_back(std::make_unique<Successors>());
+            // Boards and moves are written before they are read: no need to clear ~70 KB.
+            successorLists.push_back(std::make_unique_for_overwrite<Successors>());
         }
         return *successorLists[static_cast<size_t>(depth)];
     }
