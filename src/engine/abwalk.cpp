@@ -99,6 +99,19 @@ void orderSuccessors(WalkState& search, const Board& brd, BoardList& boards, int
     }
 }
 
+// At the nominal depth only lines ending in a forcing move go on, and never past the extended
+// depth: the board at `depth` is a leaf, valued by the evaluation alone.
+bool isLeaf(const Board& brd, int64_t depth, int64_t baseDepth, int64_t extendedDepth) {
+    return depth >= baseDepth &&
+           (brd.lastMoveKind == board::MOVETYPE_QUIET || depth >= extendedDepth);
+}
+
+// A leaf's walk: the first two steps of abwalk, taken by the parent's loop without the call.
+WalkResult leafWalk(WalkState& search, const Board& brd) {
+    if (search.signalStop.load(std::memory_order_relaxed)) return {0, 0.0f, board::NaMInt};
+    return {1, search.evalCache.Evaluate(brd), board::NaMInt};
+}
+
 }  // namespace
 
 bool isThreeFold(const Board& brd) {
@@ -125,10 +138,8 @@ WalkResult abwalk(WalkState& search, const Board& brd, int64_t depth, int64_t ba
     // 1. A stopped walk unwinds at once; its values mean nothing and count nothing.
     if (search.signalStop.load(std::memory_order_relaxed)) return {0, 0.0f, board::NaMInt};
 
-    // 2. Leaf: at the nominal depth only lines ending in a forcing move go on, and
-    //    never past the extended depth.
-    if (depth >= baseDepth &&
-        (brd.lastMoveKind == board::MOVETYPE_QUIET || depth >= extendedDepth)) {
+    // 2. Leaf (isLeaf): its evaluation.
+    if (isLeaf(brd, depth, baseDepth, extendedDepth)) {
         return {1, search.evalCache.Evaluate(brd), board::NaMInt};
     }
 
@@ -192,7 +203,9 @@ WalkResult abwalk(WalkState& search, const Board& brd, int64_t depth, int64_t ba
         } else {
             ++search.tCacheMiss;
             const WalkResult r =
-                abwalk(search, successor, depth + 1, baseDepth, extendedDepth, alpha, beta);
+                isLeaf(successor, depth + 1, baseDepth, extendedDepth)
+                    ? leafWalk(search, successor)
+                    : abwalk(search, successor, depth + 1, baseDepth, extendedDepth, alpha, beta);
             n = r.cnt;
             v = r.value;
             if (storeValues) {
