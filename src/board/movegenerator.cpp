@@ -150,15 +150,22 @@ struct BoardBuilder {
     void castle(const Candidate& king) { maker().makeCastling(king, next()); }
 };
 
-// Keeps each legal move of the walk, with what tells whether it checks, for MakeSuccessor.
+// Keeps each legal move of the walk, with what tells whether it checks, for MakeSuccessor. The
+// count and the king's square stay in the finder while the walk runs, where the compiler can
+// keep them in registers: the list's bytes might alias them in memory.
 struct MoveFinder {
     MoveList& out;
+    int count = 0;
+    int foeKingSq = 64;
 
-    void start(const movegen::MoverView& v) { out.checks = checkTest(v, out.parent->toMove); }
+    void start(const movegen::MoverView& v) {
+        out.checks = checkTest(v, out.parent->toMove);
+        foeKingSq = out.checks.foeKingSq;
+    }
 
     [[gnu::always_inline]] void add(const Candidate& c) {
-        checkRoomFor(out.count, out.checks.foeKingSq);
-        out.moves[out.count++] = c;
+        checkRoomFor(count, foeKingSq);
+        out.moves[count++] = c;
     }
     void castle(const Candidate& king) { add(king); }
 };
@@ -176,6 +183,7 @@ void FindValidMoves(const Board& brd, MoveList& out) {
     out.count = 0;
     MoveFinder finder{out};
     walkLegalMoves(brd, finder);
+    out.count = finder.count;
 }
 
 void MakeSuccessor(const MoveList& moves, int i, Board& out) {
