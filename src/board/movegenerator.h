@@ -46,9 +46,6 @@ struct Candidate {
     uint16_t code;
 };
 
-// The legal moves of a position in the generator's order, found but not made into boards yet:
-// a caller that may stop early makes each successor only when it needs it. Storage the caller
-// owns and reuses, like BoardList.
 // What tells whether a move checks the foe king, worked out once per position: per kind, the
 // squares from which a piece of the mover's of that kind attacks the foe king, and the mover's
 // pieces whose step off their line to it lets a slider of theirs attack it. Both are true of
@@ -60,6 +57,9 @@ struct CheckTest {
     uint64_t discoverers = 0;
 };
 
+// The legal moves of a position in the generator's order, found but not made into boards yet:
+// a caller that may stop early makes each successor only when it needs it. Storage the caller
+// owns and reuses, like BoardList.
 struct MoveList {
     const Board* parent = nullptr;
     CheckTest checks;

@@ -106,7 +106,8 @@ bool isLeaf(const Board& brd, int64_t depth, int64_t baseDepth, int64_t extended
            (brd.lastMoveKind == board::MOVETYPE_QUIET || depth >= extendedDepth);
 }
 
-// A leaf's walk: the first two steps of abwalk, taken by the parent's loop without the call.
+// The walk of a leaf: its evaluation. A stopped walk unwinds at once; its values mean nothing
+// and count nothing. The parent's loop calls this directly for a leaf successor.
 WalkResult leafWalk(WalkState& search, const Board& brd) {
     if (search.signalStop.load(std::memory_order_relaxed)) return {0, 0.0f, board::NaMInt};
     return {1, search.evalCache.Evaluate(brd), board::NaMInt};
@@ -135,13 +136,11 @@ bool isThreeFold(const Board& brd) {
 
 WalkResult abwalk(WalkState& search, const Board& brd, int64_t depth, int64_t baseDepth,
                   int64_t extendedDepth, float alpha, float beta) {
-    // 1. A stopped walk unwinds at once; its values mean nothing and count nothing.
-    if (search.signalStop.load(std::memory_order_relaxed)) return {0, 0.0f, board::NaMInt};
+    // 1. A leaf is valued by its evaluation (leafWalk).
+    if (isLeaf(brd, depth, baseDepth, extendedDepth)) return leafWalk(search, brd);
 
-    // 2. Leaf (isLeaf): its evaluation.
-    if (isLeaf(brd, depth, baseDepth, extendedDepth)) {
-        return {1, search.evalCache.Evaluate(brd), board::NaMInt};
-    }
+    // 2. A stopped walk unwinds at once; its values mean nothing and count nothing.
+    if (search.signalStop.load(std::memory_order_relaxed)) return {0, 0.0f, board::NaMInt};
 
     // 3. Draw by the fifty-move rule or by threefold repetition.
     if (brd.halfMoveClock >= drawHalfMoveClock || isThreeFold(brd)) {

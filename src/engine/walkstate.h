@@ -38,8 +38,9 @@ struct WalkState {
     };
     Successors& SuccessorsAt(int64_t depth) {
         while (successorLists.size() <= static_cast<size_t>(depth)) {
-            // Boards and moves are written before they are read: no need to clear ~70 KB.
-            successorLists.push_back(std::make_unique_for_overwrite<Successors>());
+            // Made without clearing its ~70 KB (plain new, not make_unique): boards and moves are
+            // written before they are read.
+            successorLists.push_back(std::unique_ptr<Successors>(new Successors));
         }
         return *successorLists[static_cast<size_t>(depth)];
     }
