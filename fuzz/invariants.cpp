@@ -24,17 +24,6 @@ void Fail(std::string_view what) {
     std::abort();
 }
 
-bool SameBoard(const board::Board& a, const board::Board& b) {
-    return a.parent == b.parent && a.grid == b.grid && a.hash == b.hash &&
-           a.moveOrderScore == b.moveOrderScore && a.moveNumber == b.moveNumber &&
-           a.lastMove == b.lastMove && a.castlingRights == b.castlingRights &&
-           a.castlingDone == b.castlingDone && a.toMove == b.toMove &&
-           a.enPassantTargetRank == b.enPassantTargetRank &&
-           a.enPassantTargetFile == b.enPassantTargetFile && a.lastMoveKind == b.lastMoveKind &&
-           a.halfMoveClock == b.halfMoveClock && a.pieces.side == b.pieces.side &&
-           a.pieces.kind == b.pieces.kind;
-}
-
 void ExpectSameSums(const board::Board& brd) {
     const float fast = board::positionalSum(brd), plain = board::positionalSumInScanOrder(brd);
     Expect(std::memcmp(&fast, &plain, sizeof fast) == 0,
@@ -75,7 +64,7 @@ void CheckSuccessors(const board::Board& brd) {
     for (int i = 0; i < moves.size() && i < successors.size(); ++i) {
         board::Board made{};
         board::MakeSuccessor(moves, i, made);
-        Expect(SameBoard(made, successors[i]), "a board made alone differs from the list's");
+        Expect(made == successors[i], "a board made alone differs from the list's");
     }
     const board::TwoPlies twoPlies = board::countTwoPlies(brd);
     Expect(
@@ -108,7 +97,7 @@ void CheckSuccessors(const board::Board& brd) {
         Expect(board::StringToMove(text) == next.lastMove, "move text does not round-trip");
         const std::optional<board::Board> applied = board::ApplyMove(brd, text);
         Expect(applied.has_value(), "ApplyMove refuses a generated move");
-        Expect(SameBoard(*applied, next), "ApplyMove gives another board than the generator");
+        Expect(*applied == next, "ApplyMove gives another board than the generator");
     }
 }
 

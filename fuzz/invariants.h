@@ -14,9 +14,6 @@ inline void Expect(bool holds, std::string_view what) {
     if (!holds) Fail(what);
 }
 
-// Whether two boards agree on every field, the parent link included.
-bool SameBoard(const board::Board& a, const board::Board& b);
-
 // The evaluation's fast positional sum has the bits of the plain scan-order float sum.
 void ExpectSameSums(const board::Board& brd);
 

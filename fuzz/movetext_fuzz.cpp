@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         board::BoardList successors;
         board::GetValidMoves(brd, successors);
         bool found = false;
-        for (const board::Board& s : successors) found = found || fuzzcheck::SameBoard(s, *next);
+        for (const board::Board& s : successors) found = found || s == *next;
         fuzzcheck::Expect(found, "ApplyMove gave a board the generator does not make");
     }
     return 0;

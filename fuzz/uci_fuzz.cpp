@@ -76,8 +76,7 @@ void checkGame(const engine::GameHistory& game) {
         Expect(brd->hash == board::ComputeHash(*brd),
                "a game board's hash differs from ComputeHash");
         const auto again = board::ApplyMove(*parent, board::MoveToString(brd->lastMove));
-        Expect(again && fuzzcheck::SameBoard(*again, *brd),
-               "a game board is no successor of its parent");
+        Expect(again && *again == *brd, "a game board is no successor of its parent");
         brd = parent;
     }
     Expect(brd->parent == nullptr, "the first board of a game has a parent");

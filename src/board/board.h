@@ -53,6 +53,8 @@ struct PieceSets {
     uint64_t of(SideType s, Kind k) const { return side[s] & kind[k]; }
     // The side's king square, the lowest when a test board holds several; 64 without one.
     int king(SideType s) const { return std::countr_zero(of(s, KING)); }
+
+    bool operator==(const PieceSets&) const = default;
 };
 
 // A complete position plus the board it was made from. Boards are plain copies
@@ -78,6 +80,10 @@ struct Board {
     LastMoveType lastMoveKind;
     uint8_t halfMoveClock;
     PieceSets pieces;  // always the grid's pieces (SetPiecesFromGrid, for a grid made by hand)
+
+    // Field by field, the parent pointer and the ordering score included: the same board made
+    // two ways (from the list or alone, by the generator or by ApplyMove) compares equal.
+    bool operator==(const Board&) const = default;
 };
 
 inline const Board* GetParent(const Board& brd) { return brd.parent; }

@@ -390,17 +390,6 @@ TEST(MoveGenerator, MateAndStalemateGiveEmptyLists) {
     }
 }
 
-bool sameFields(const Board& a, const Board& b) {
-    return a.parent == b.parent && a.grid == b.grid && a.hash == b.hash &&
-           a.moveOrderScore == b.moveOrderScore && a.moveNumber == b.moveNumber &&
-           a.lastMove == b.lastMove && a.castlingRights == b.castlingRights &&
-           a.castlingDone == b.castlingDone && a.toMove == b.toMove &&
-           a.enPassantTargetRank == b.enPassantTargetRank &&
-           a.enPassantTargetFile == b.enPassantTargetFile && a.lastMoveKind == b.lastMoveKind &&
-           a.halfMoveClock == b.halfMoveClock && a.pieces.side == b.pieces.side &&
-           a.pieces.kind == b.pieces.kind;
-}
-
 // Calls `check(parent, list)` for every board two plies around the perft positions, where every
 // special move and every kind of check comes up; returns how many successors it saw.
 template <class Check>
@@ -435,7 +424,7 @@ TEST(MoveGenerator, SuccessorsMadeOneAtATimeAreTheListsBoards) {
         for (int i = 0; i < list.size(); ++i) {
             Board made{};
             board::MakeSuccessor(*moves, i, made);
-            EXPECT_TRUE(sameFields(made, list[i])) << board::MoveToString(list[i].lastMove);
+            EXPECT_TRUE(made == list[i]) << board::MoveToString(list[i].lastMove);
         }
     });
     EXPECT_GT(seen, 10000);
