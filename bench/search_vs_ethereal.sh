@@ -8,6 +8,12 @@
 # better). The two benches search different positions to different depths:
 # the ratio compares raw node rates, not strength.
 #
+# kovra-bench times each search whole, as a GUI sees it: the driver looks for the
+# walk's result every 2 ms and starts the next iteration 2 ms after taking it, so
+# every iteration also waits for the driver. Ethereal's bench times its search
+# alone. A second ratio divides kovra-bench's nodes by the processor time it was
+# given, which leaves those waits out (and counts the driver's few cycles).
+#
 # usage: bench/search_vs_ethereal.sh [kovra-bench binary] [kovra-bench depth]
 # Build first: cmake --preset release && cmake --build --preset release
 # Ethereal:    apt-get install ethereal-chess
@@ -23,14 +29,23 @@ ethereal_args=(bench 13 1 16)
 [ -x "$kovra_bench" ] || { echo "no kovra-bench at $kovra_bench (build the release preset)"; exit 1; }
 [ -x "$ethereal" ] || { echo "no ethereal at $ethereal (apt-get install ethereal-chess)"; exit 1; }
 
-best_kovra=0 best_ethereal=0 kovra_nodes=0 ethereal_nodes=0
+best_kovra=0 best_kovra_cpu=0 best_ethereal=0 kovra_nodes=0 ethereal_nodes=0
+out_file=$(mktemp) time_file=$(mktemp)
+trap 'rm -f "$out_file" "$time_file"' EXIT
+TIMEFORMAT='%U %S'  # bash's own timer: the run's processor time, user and system
 for round in $(seq "$rounds"); do
-    out=$("$kovra_bench" "$depth")
+    # The timer writes to the group's error stream; kovra-bench's own errors go to the script's.
+    { time "$kovra_bench" "$depth" > "$out_file" 2>&3; } 3>&2 2> "$time_file"
+    cpu=$(awk '{ print $1 + $2 }' "$time_file")
+    out=$(cat "$out_file")
     nps=$(sed -n 's/^total .* nodes \([0-9]*\) .* nodes\/s \([0-9]*\)$/\2/p' <<< "$out")
     kovra_nodes=$(sed -n 's/^signature //p' <<< "$out")
     [ -n "$nps" ] || { echo "kovra-bench printed no total line"; exit 1; }
-    printf 'round %d  kovra     %10d nodes/s (signature %s)\n' "$round" "$nps" "$kovra_nodes"
+    cpu_nps=$(echo "$kovra_nodes / $cpu" | bc)
+    printf 'round %d  kovra     %10d nodes/s, %d per processor second (signature %s)\n' \
+        "$round" "$nps" "$cpu_nps" "$kovra_nodes"
     [ "$nps" -gt "$best_kovra" ] && best_kovra=$nps
+    [ "$cpu_nps" -gt "$best_kovra_cpu" ] && best_kovra_cpu=$cpu_nps
 
     out=$("$ethereal" "${ethereal_args[@]}" 2>&1)
     nps=$(sed -n 's/^NPS *: *\([0-9]*\).*/\1/p' <<< "$out")
@@ -43,3 +58,5 @@ done
 printf 'kovra-bench depth %s: %d nodes/s (best of %d)\n' "$depth" "$best_kovra" "$rounds"
 printf 'ethereal %s: %d nodes/s (best of %d)\n' "${ethereal_args[*]}" "$best_ethereal" "$rounds"
 printf 'ratio kovra/ethereal: %.2f\n' "$(echo "$best_kovra / $best_ethereal" | bc -l)"
+printf 'ratio kovra/ethereal per processor second: %.2f (kovra %d)\n' \
+    "$(echo "$best_kovra_cpu / $best_ethereal" | bc -l)" "$best_kovra_cpu"
