@@ -30,7 +30,7 @@ struct WalkState {
     // Successor storage, one per depth, reused by every node at that depth. A node's
     // successors stay put while its subtree is searched (deeper nodes use the deeper
     // lists), so the parent chain of every board being searched stays valid. The lists
-    // are ~45 KB a depth: they live on the heap, never on the worker's stack, and a list
+    // are ~70 KB a depth: they live on the heap, never on the worker's stack, and a list
     // once made is never moved when deeper ones are added.
     struct Successors {
         board::BoardList boards;
@@ -38,8 +38,8 @@ struct WalkState {
     };
     Successors& SuccessorsAt(int64_t depth) {
         while (successorLists.size() <= static_cast<size_t>(depth)) {
-            // Made without clearing its ~70 KB (plain new, not make_unique): boards and moves are
-            // written before they are read.
+            // Made without clearing (plain new, not make_unique): boards and moves are written
+            // before they are read.
             successorLists.push_back(std::unique_ptr<Successors>(new Successors));
         }
         return *successorLists[static_cast<size_t>(depth)];
