@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 
 namespace testsupport {
 
@@ -46,16 +47,35 @@ pid_t spawn(const std::string& program, const std::vector<std::string>& args, in
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(inFd, 0);
-        dup2(outFd, 1);
-        dup2(errFd, 2);
-        for (int i = 0; i < closeCount; ++i) close(closeInChild[i]);
-        execvp(argv[0], argv.data());
-        _exit(127);
+    // Under qemu-user (the arm64 build's tests) a child forked from the multithreaded test can
+    // hang for good before its exec, about one run in six of the side-by-side sessions test.
+    // Such a child has run nothing of ours, so it is killed and forked again. Whether the exec
+    // happened shows on a close-on-exec pipe, whose write end only this child may hold: one
+    // fork at a time. The child never returns from this block, so it never unlocks its copy.
+    static std::mutex forking;
+    const std::lock_guard<std::mutex> lock(forking);
+    for (int attempt = 1;; ++attempt) {
+        int started[2];
+        if (pipe2(started, O_CLOEXEC) != 0) return -1;
+        const pid_t pid = fork();
+        if (pid == 0) {
+            dup2(inFd, 0);
+            dup2(outFd, 1);
+            dup2(errFd, 2);
+            for (int i = 0; i < closeCount; ++i) close(closeInChild[i]);
+            execvp(argv[0], argv.data());
+            _exit(127);
+        }
+        close(started[1]);
+        // The read end sees the end once the child has exec'd (or exited); nothing else is
+        // written to it.
+        pollfd ended{started[0], POLLIN, 0};
+        const bool hung = pid > 0 && poll(&ended, 1, 10000) == 0;
+        close(started[0]);
+        if (!hung || attempt == 3) return pid;
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
     }
-    return pid;
 }
 
 }  // namespace
