@@ -1,4 +1,7 @@
-// Output of a child split into lines, shared by both process drivers.
+// What both process drivers share: a child's output as lines, and reading up to a line.
+#include <algorithm>
+#include <chrono>
+
 #include "support/process.h"
 
 namespace testsupport {
@@ -16,6 +19,21 @@ std::vector<std::string> Lines(const std::string& text) {
         start = nl + 1;
     }
     return lines;
+}
+
+std::optional<std::string> Process::ReadUntil(const std::string& prefix,
+                                              std::chrono::milliseconds timeout,
+                                              std::vector<std::string>* seen) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        auto line = ReadLine(std::max(left, std::chrono::milliseconds(0)));
+        if (!line) return std::nullopt;
+        if (seen) seen->push_back(*line);
+        if (line->rfind(prefix, 0) == 0) return line;
+    }
 }
 
 }  // namespace testsupport

@@ -251,18 +251,6 @@ std::optional<std::string> Process::ReadLine(std::chrono::milliseconds timeout) 
     }
 }
 
-std::optional<std::string> Process::ReadUntil(const std::string& prefix,
-                                              std::chrono::milliseconds timeout,
-                                              std::vector<std::string>* seen) {
-    auto deadline = Clock::now() + timeout;
-    for (;;) {
-        auto line = ReadLine(std::chrono::milliseconds(msLeft(deadline)));
-        if (!line) return std::nullopt;
-        if (seen) seen->push_back(*line);
-        if (line->rfind(prefix, 0) == 0) return line;
-    }
-}
-
 std::optional<int> Process::Wait(std::chrono::milliseconds timeout) {
     if (status_) return status_;
     if (!process_) return std::nullopt;
