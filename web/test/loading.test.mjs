@@ -11,6 +11,16 @@ import {test} from "node:test"
 import {newPage, openBrowser, SITE} from "./browser.mjs"
 import {openGame, playersTurn, playOnBoard} from "./game.mjs"
 
+// A browser and a server of its own for one test, closed however the test ends.
+async function inBrowser(options, body, root = SITE) {
+    const session = await openBrowser(options, root)
+    try {
+        return await body(session)
+    } finally {
+        await session.close()
+    }
+}
+
 // A visit in a new tab, until the engine is ready and the service worker controls the page.
 async function visit(session) {
     const page = await newPage(session.browser)
@@ -36,8 +46,7 @@ async function playAMove(page) {
 
 test("a visit fetches each file once, and a second visit no file body again", async (t) => {
     const served = [] // {path, status, bytes} of every response
-    const session = await openBrowser({log: (entry) => served.push(entry)})
-    try {
+    await inBrowser({log: (entry) => served.push(entry)}, async (session) => {
         await (await visit(session)).close()
         // The browser may ask again for a file it holds (the icon): it gets no body then.
         const paths = served.filter((entry) => entry.status === 200).map((entry) => entry.path)
@@ -53,26 +62,20 @@ test("a visit fetches each file once, and a second visit no file body again", as
         await (await visit(session)).close()
         assert.deepEqual(served.filter((entry) => entry.bytes > 0), [], "bodies sent again")
         t.diagnostic(`second visit: ${served.length} requests, no body`)
-    } finally {
-        await session.close()
-    }
+    })
 })
 
 test("on a static host that sends no isolation headers the engine starts and plays", async () => {
-    const session = await openBrowser({isolate: false})
-    try {
+    await inBrowser({isolate: false}, async (session) => {
         const page = await openGame(session, "60+1")
         assert.equal(await page.evaluate(() => crossOriginIsolated), true)
         await playAMove(page)
         assert.deepEqual(page.problems, [])
-    } finally {
-        await session.close()
-    }
+    })
 })
 
 test("after one visit the page reloads and plays without the network", async () => {
-    const session = await openBrowser({isolate: false})
-    try {
+    await inBrowser({isolate: false}, async (session) => {
         const page = await openGame(session, "60+1")
         // The server gone, as on a train: only the service worker's copies are left.
         session.server.closeAllConnections()
@@ -83,50 +86,50 @@ test("after one visit the page reloads and plays without the network", async () 
         await page.waitForFunction(() => window.kovraPage?.state.ready, {timeout: 60000})
         await playAMove(page)
         assert.deepEqual(page.problems, [])
-    } finally {
-        await session.close()
-    }
+    })
 })
 
 test("a new build replaces the kept copy whole", async () => {
     const site = mkdtempSync(join(tmpdir(), "kovra-site-"))
     cpSync(SITE, site, {recursive: true})
-    const session = await openBrowser({}, site)
     try {
-        const caches = (page) => page.evaluate(() => caches.keys())
-        const first = await visit(session)
-        const [old] = await caches(first)
-        assert.match(old, /^kovra-[0-9a-f]{16}$/)
-        await first.close()
-
-        // The next build: one stylesheet changed, its digest and the build's name in sw.js.
-        const css = join(site, "page.css")
-        const digest = (path) => createHash("sha256").update(readFileSync(path)).digest("hex")
-        const before = digest(css)
-        writeFileSync(css, readFileSync(css, "utf8") + "\n/* the next build */\n")
-        const worker = readFileSync(join(site, "sw.js"), "utf8")
-        const build = old.slice("kovra-".length)
-        const next = [...build].reverse().join("")
-        writeFileSync(join(site, "sw.js"), worker.replace(before, digest(css)).replace(build, next))
-
-        // A visit finds the new worker, which fetches the build and drops the old copy.
-        const second = await visit(session)
-        await second.waitForFunction((name) => caches.keys().then((keys) => keys.join() === name),
-            {timeout: 30000, polling: 200}, `kovra-${next}`)
-        await second.close()
-        const third = await visit(session)
-        const styles = await third.evaluate(async () => (await fetch("page.css")).text())
-        assert.ok(styles.includes("the next build"))
-        await third.close()
+        await inBrowser({}, (session) => replaceBuild(session, site), site)
     } finally {
-        await session.close()
         rmSync(site, {recursive: true, force: true})
     }
 })
 
+// Two builds of the site in `site`: the first visited, then the next one written over it.
+async function replaceBuild(session, site) {
+    const caches = (page) => page.evaluate(() => caches.keys())
+    const first = await visit(session)
+    const [old] = await caches(first)
+    assert.match(old, /^kovra-[0-9a-f]{16}$/)
+    await first.close()
+
+    // The next build: one stylesheet changed, its digest and the build's name in sw.js.
+    const css = join(site, "page.css")
+    const digest = (path) => createHash("sha256").update(readFileSync(path)).digest("hex")
+    const before = digest(css)
+    writeFileSync(css, readFileSync(css, "utf8") + "\n/* the next build */\n")
+    const worker = readFileSync(join(site, "sw.js"), "utf8")
+    const build = old.slice("kovra-".length)
+    const next = [...build].reverse().join("")
+    writeFileSync(join(site, "sw.js"), worker.replace(before, digest(css)).replace(build, next))
+
+    // A visit finds the new worker, which fetches the build and drops the old copy.
+    const second = await visit(session)
+    await second.waitForFunction((name) => caches.keys().then((keys) => keys.join() === name),
+        {timeout: 30000, polling: 200}, `kovra-${next}`)
+    await second.close()
+    const third = await visit(session)
+    const styles = await third.evaluate(async () => (await fetch("page.css")).text())
+    assert.ok(styles.includes("the next build"))
+    await third.close()
+}
+
 test("the web app manifest is valid and its icons load", async () => {
-    const session = await openBrowser()
-    try {
+    await inBrowser({}, async (session) => {
         const page = await visit(session)
         const cdp = await page.createCDPSession()
         const {url, errors} = await cdp.send("Page.getAppManifest")
@@ -150,7 +153,5 @@ test("the web app manifest is valid and its icons load", async () => {
         const {installabilityErrors} = await cdp.send("Page.getInstallabilityErrors")
         assert.deepEqual(installabilityErrors, [])
         await page.close()
-    } finally {
-        await session.close()
-    }
+    })
 })
