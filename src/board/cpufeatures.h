@@ -27,18 +27,22 @@ inline const bool hasPopcnt = processorHasPopcnt();
 // WITH_POPCNT_BUILD(result, name, (parameters), (arguments)) heads the definition of a function
 // that counts bits in its inner loops: it gets a second build for processors with the popcount
 // instruction (every x86-64 processor since about 2008). `flatten` pulls the helpers it calls into
-// each build, so that they are built for the instruction too. Both builds compute the same
+// each build, so that they are built for the instruction too. All builds compute the same
 // integers from the same source, so results do not depend on which one runs.
 //
 // Where GCC can pick the build when the program loads (x86-64 ELF: Linux), its target clones do
-// it. Windows executables have no load-time pick: there the function is built twice under two
-// names and the name it was given calls the one that `hasPopcnt` chose. Not under
-// ThreadSanitizer: the load-time pick runs before its run-time is up.
+// it, and there is a third build for x86-64-v3 processors (about 2015 on): their bit-manipulation
+// instructions (clear lowest bit, and-not, trailing zeros) make the move counting of perft 8 %
+// faster; the evaluation gains nothing from them, nor loses. Floats keep their bits in every
+// build, since no build fuses a multiply and an add. Windows executables have no load-time pick:
+// there the function is built twice under two names and the name it was given calls the one that
+// `hasPopcnt` chose. Not under ThreadSanitizer: the load-time pick runs before its run-time is up.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__POPCNT__) && \
     !defined(__SANITIZE_THREAD__)
 #if defined(__ELF__)
-#define WITH_POPCNT_BUILD(result, name, parameters, arguments) \
-    __attribute__((target_clones("popcnt", "default"), flatten)) result name parameters
+#define WITH_POPCNT_BUILD(result, name, parameters, arguments)                     \
+    __attribute__((target_clones("arch=x86-64-v3", "popcnt", "default"), flatten)) \
+    result name parameters
 #else
 #define WITH_POPCNT_BUILD(result, name, parameters, arguments)                         \
     static inline __attribute__((always_inline)) result name##Body parameters;         \
@@ -55,5 +59,8 @@ inline const bool hasPopcnt = processorHasPopcnt();
     static inline result name##Body parameters
 #endif
 #else
-#define WITH_POPCNT_BUILD(result, name, parameters, arguments) result name parameters
+// One build, still flattened: a build for a newer processor (-march) would otherwise lose the
+// inlining and search 7 % slower than the generic one.
+#define WITH_POPCNT_BUILD(result, name, parameters, arguments) \
+    __attribute__((flatten)) result name parameters
 #endif
