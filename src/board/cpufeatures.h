@@ -32,11 +32,12 @@ inline const bool hasPopcnt = processorHasPopcnt();
 //
 // Where GCC can pick the build when the program loads (x86-64 ELF: Linux), its target clones do
 // it, and there is a third build for x86-64-v3 processors (about 2015 on): their bit-manipulation
-// instructions (clear lowest bit, and-not, trailing zeros) make the move counting of perft 8 %
-// faster; the evaluation gains nothing from them, nor loses. Floats keep their bits in every
-// build, since no build fuses a multiply and an add. Windows executables have no load-time pick:
-// there the function is built twice under two names and the name it was given calls the one that
-// `hasPopcnt` chose. Not under ThreadSanitizer: the load-time pick runs before its run-time is up.
+// instructions (clear lowest bit, and-not, trailing zeros) take a twentieth off the instructions
+// of perft's move counting; the evaluation gains nothing from them, nor loses. Floats keep their
+// bits in every build, since no build fuses a multiply and an add. Windows executables have no
+// load-time pick: there the function is built twice under two names and the name it was given calls
+// the one that `hasPopcnt` chose. Not under ThreadSanitizer: the load-time pick runs before its
+// run-time is up.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__POPCNT__) && \
     !defined(__SANITIZE_THREAD__)
 #if defined(__ELF__)
@@ -59,8 +60,8 @@ inline const bool hasPopcnt = processorHasPopcnt();
     static inline result name##Body parameters
 #endif
 #else
-// One build, still flattened: a build for a newer processor (-march) would otherwise lose the
-// inlining and search 7 % slower than the generic one.
+// One build, still flattened: without the inlining, a build for a newer processor (-march)
+// searched 7 % slower than the generic one.
 #define WITH_POPCNT_BUILD(result, name, parameters, arguments) \
     __attribute__((flatten)) result name parameters
 #endif
