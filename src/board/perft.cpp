@@ -3,6 +3,7 @@
 
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "board/hashing.h"
@@ -34,7 +35,7 @@ uint64_t childPieceHash(const Board& parent, uint64_t parentPieceHash, const Boa
 // the board being expanded at that ply.
 struct PerftCounters {
     std::vector<uint64_t> perCount;
-    std::vector<BoardList> lists;
+    std::unique_ptr<BoardList[]> lists;
     std::vector<uint64_t> pieceHashes;
 };
 
@@ -73,8 +74,10 @@ std::vector<uint64_t> perft(const Board& b, int maxDepth, bool vh) {
     PerftCounters counters;
     counters.perCount.assign(size_t(maxDepth) + 1, 0);
     counters.perCount[0] = 1;
-    // One list per ply, made once: about 40 KB each.
-    counters.lists.resize(size_t(maxDepth));
+    // One list per ply, made once: about 70 KB each, left uninitialised. A walk writes only the
+    // first few boards of each, and memory never written is never paged in: zeroing the lists
+    // took longer than a shallow perft.
+    counters.lists = std::make_unique_for_overwrite<BoardList[]>(size_t(maxDepth));
     counters.pieceHashes.assign(size_t(maxDepth) + 1, 0);
     counters.pieceHashes[0] = ComputeHash(b) ^ stateKeys(b);
     if (maxDepth >= 1) perftRecursion(b, 0, maxDepth, counters, vh);
