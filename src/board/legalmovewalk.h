@@ -57,9 +57,8 @@ using namespace bitboards;
 
 // What the enemy pieces do to the king of the side to move, worked out once per position.
 struct KingSafety {
-    // Of the squares the king may step to or cross while castling, those the enemy attacks,
-    // as if the king were not on the board: a king that steps along a slider's line stays
-    // attacked behind itself. Other squares may be missing: nothing asks about them.
+    // Every square the enemy attacks, as if the king were not on the board: a
+    // king that steps along a slider's line stays attacked behind itself.
     uint64_t attacked = 0;
     int checkers = 0;
     // With one checker: its square and the squares between it and the king, where
@@ -70,21 +69,6 @@ struct KingSafety {
     uint64_t pinned = 0;
     uint64_t foeKing = 0;  // no piece may take it
 };
-
-// Per square, the squares a king there may step to, and those two files aside on its rank,
-// which castling crosses or lands on.
-constexpr std::array<uint64_t, 64> makeKingZone() {
-    std::array<uint64_t, 64> t{};
-    for (int sq = 0; sq < 64; ++sq) {
-        t[sq] = jumpMasks.king[sq];
-        if ((sq & 7) >= 2) t[sq] |= bit(sq - 2);
-        if ((sq & 7) <= 5) t[sq] |= bit(sq + 2);
-    }
-    return t;
-}
-inline constexpr auto kingZone = makeKingZone();
-static_assert(kingZone[4] == (jumpMasks.king[4] | bit(2) | bit(6)));  // e1: c1 and g1 too
-static_assert(kingZone[63] == (jumpMasks.king[63] | bit(61)));        // h8: f8, not off the board
 
 inline KingSafety kingSafety(const PieceSets& s, SideType side, int kingSq) {
     const SideType enemySide = opposite(side);
@@ -101,21 +85,10 @@ inline KingSafety kingSafety(const PieceSets& s, SideType side, int kingSq) {
     const uint64_t foeQueens = s.kind[QUEEN];
     const uint64_t diagonal = s.side[enemySide] & (s.kind[BISHOP] | foeQueens);
     const uint64_t straight = s.side[enemySide] & (s.kind[ROOK] | foeQueens);
-    // Only the squares the king may step to or cross while castling need the sliders' part;
-    // a slider whose lines miss all of them is not looked at.
-    const uint64_t open = kingZone[kingSq] & ~s.side[side] & ~ks.attacked;
-    if (open) {
-        for (uint64_t sliders = diagonal; sliders; sliders &= sliders - 1) {
-            const int sq = std::countr_zero(sliders);
-            if ((lines::masks.diagonal[sq] | lines::masks.antiDiagonal[sq]) & open)
-                ks.attacked |= diagonalAttacks(sq, seen);
-        }
-        for (uint64_t sliders = straight; sliders; sliders &= sliders - 1) {
-            const int sq = std::countr_zero(sliders);
-            if ((lines::masks.rank[sq] | lines::masks.file[sq]) & open)
-                ks.attacked |= straightAttacks(sq, seen);
-        }
-    }
+    for (uint64_t sliders = diagonal; sliders; sliders &= sliders - 1)
+        ks.attacked |= diagonalAttacks(std::countr_zero(sliders), seen);
+    for (uint64_t sliders = straight; sliders; sliders &= sliders - 1)
+        ks.attacked |= straightAttacks(std::countr_zero(sliders), seen);
     // A move other than the king's must take the only checker or, against a slider, step onto
     // its line; the pieces alone between the king and a foe slider are pinned.
     const SliderLines foeLines = sliderLines(s, enemySide, kingSq, occupied);
