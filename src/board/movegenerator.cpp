@@ -233,8 +233,12 @@ namespace {
 struct SuccessorCounter {
     const uint8_t* parentGrid;
     SideType side;
-    movegen::MoverView parent{};
+    // Set by start, before the first move. Left unwritten until then: clearing its 180 bytes
+    // cost an ending's count about a twentieth of its time.
+    movegen::MoverView parent;
     TwoPlies counts{};
+
+    explicit SuccessorCounter(const Board& brd) : parentGrid(flatGrid(brd)), side(brd.toMove) {}
 
     void start(const movegen::MoverView& v) { parent = v; }
 
@@ -264,7 +268,7 @@ WITH_POPCNT_BUILD(int, countValidMoves, (const Board& brd), (brd)) {
 }
 
 WITH_POPCNT_BUILD(TwoPlies, countTwoPlies, (const Board& brd), (brd)) {
-    SuccessorCounter counter{flatGrid(brd), brd.toMove};
+    SuccessorCounter counter{brd};
     walkLegalMoves(brd, counter);
     return counter.counts;
 }
