@@ -233,7 +233,7 @@ namespace {
 struct SuccessorCounter {
     const uint8_t* parentGrid;
     SideType side;
-    // Set by start, before the first move. Left unwritten until then: clearing its 180 bytes
+    // Set by start, before the first move. Left unwritten until then: clearing it
     // cost an ending's count about a twentieth of its time.
     movegen::MoverView parent;
     TwoPlies counts{};
