@@ -36,28 +36,35 @@ done < "$epd"
 
 now() { date +%s.%N; }
 
+# The clock covers the engines alone: their output goes to files, read once it has stopped. A
+# command substitution with sed per line cost the script about 6 ms a line, a fifth of our total.
+out_dir=$(mktemp -d)
+trap 'rm -rf "$out_dir"' EXIT
+
 # Ours: one process per line.
-ours_total=0 mismatches=0
 start=$(now)
 for i in "${!fens[@]}"; do
-    got=$("$kovra" perft fen "${fens[$i]}" "${depths[$i]}" $flag |
-          sed -n "s/^test perft: PERFT(${depths[$i]}) = //p")
+    "$kovra" perft fen "${fens[$i]}" "${depths[$i]}" $flag > "$out_dir/kovra.$i"
+done
+ours_time=$(echo "$(now) - $start" | bc -l)
+ours_total=0 mismatches=0
+for i in "${!fens[@]}"; do
+    got=$(sed -n "s/^test perft: PERFT(${depths[$i]}) = //p" "$out_dir/kovra.$i")
     ours_total=$((ours_total + got))
     if [ "$got" != "${expected[$i]}" ]; then
         echo "mismatch: ${fens[$i]} depth ${depths[$i]}: ours $got, expected ${expected[$i]}"
         mismatches=$((mismatches + 1))
     fi
 done
-ours_time=$(echo "$(now) - $start" | bc -l)
 
 # Stockfish: one process for all lines.
 script=$(for i in "${!fens[@]}"; do
     printf 'position fen %s\ngo perft %s\n' "${fens[$i]}" "${depths[$i]}"
 done; echo quit)
 start=$(now)
-sf_total=$(printf '%s\n' "$script" | "$stockfish" |
-           sed -n 's/^Nodes searched: //p' | awk '{s += $1} END {print s + 0}')
+printf '%s\n' "$script" | "$stockfish" > "$out_dir/stockfish"
 sf_time=$(echo "$(now) - $start" | bc -l)
+sf_total=$(sed -n 's/^Nodes searched: //p' "$out_dir/stockfish" | awk '{s += $1} END {print s + 0}')
 
 printf 'lines:     %d (deepest depth with at most %d leaves)\n' "${#fens[@]}" "$max_nodes"
 printf 'kovra%s: %d leaves in %.3f s (%.0f leaves/s)\n' "${flag:+ $flag}" "$ours_total" \
