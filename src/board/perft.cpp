@@ -77,7 +77,7 @@ std::vector<uint64_t> perft(const Board& b, int maxDepth, bool vh) {
     // One list per ply, made once: about 70 KB each, left uninitialised. A walk writes only the
     // first few boards of each, and memory never written is never paged in: zeroing the lists
     // took longer than a shallow perft.
-    counters.lists = std::make_unique_for_overwrite<BoardList[]>(size_t(maxDepth));
+    counters.lists = std::unique_ptr<BoardList[]>(new BoardList[size_t(maxDepth)]);
     counters.pieceHashes.assign(size_t(maxDepth) + 1, 0);
     counters.pieceHashes[0] = ComputeHash(b) ^ stateKeys(b);
     if (maxDepth >= 1) perftRecursion(b, 0, maxDepth, counters, vh);
