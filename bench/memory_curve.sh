@@ -40,4 +40,4 @@ echo "stop" >&3
 until grep -q '^bestmove' "$work/out"; do sleep 0.1; done
 echo "quit" >&3
 wait "$pid"
-echo "$(grep '^bestmove' "$work/out")"
+grep '^bestmove' "$work/out"

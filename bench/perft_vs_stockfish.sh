@@ -44,7 +44,7 @@ trap 'rm -rf "$out_dir"' EXIT
 # Ours: one process per line.
 start=$(now)
 for i in "${!fens[@]}"; do
-    "$kovra" perft fen "${fens[$i]}" "${depths[$i]}" $flag > "$out_dir/kovra.$i"
+    "$kovra" perft fen "${fens[$i]}" "${depths[$i]}" ${flag:+"$flag"} > "$out_dir/kovra.$i"
 done
 ours_time=$(echo "$(now) - $start" | bc -l)
 ours_total=0 mismatches=0
@@ -72,4 +72,4 @@ printf 'kovra%s: %d leaves in %.3f s (%.0f leaves/s)\n' "${flag:+ $flag}" "$ours
 printf 'stockfish: %d leaves in %.3f s (%.0f leaves/s)\n' "$sf_total" "$sf_time" \
     "$(echo "$sf_total / $sf_time" | bc -l)"
 printf 'ratio ours/stockfish: %.2f\n' "$(echo "$ours_time / $sf_time" | bc -l)"
-[ "$mismatches" -eq 0 ] && [ "$ours_total" -eq "$sf_total" ] || { echo "COUNTS DIFFER"; exit 1; }
+if [ "$mismatches" -ne 0 ] || [ "$ours_total" -ne "$sf_total" ]; then echo "COUNTS DIFFER"; exit 1; fi

@@ -39,7 +39,8 @@ for target in "${targets[@]}"; do
     if "$binary" "${options[@]}" "$corpus" "${seeds[@]}" >"$log" 2>&1; then
         runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
         rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
-        echo "$target: ${runs:-?} executions (${rate:-?}/s), corpus $(ls "$corpus" | wc -l) inputs"
+        inputs=$(find "$corpus" -mindepth 1 -maxdepth 1 | wc -l)
+        echo "$target: ${runs:-?} executions (${rate:-?}/s), corpus $inputs inputs"
         passed=$((passed + 1))
     else
         failed=$((failed + 1))
