@@ -18,7 +18,7 @@
 #include "board/fen.h"
 #include "board/movegenerator.h"
 #include "board/movetext.h"
-#include "engine/search.h"
+#include "engine/search/search.h"
 #include "fixtures/epd.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "board/attackqueries.h"
+#include "board/attacks.h"
 #include "board/eval.h"
 #include "board/evalinternal.h"
 #include "board/hashing.h"
@@ -15,7 +15,7 @@
 #include "board/movegenerator.h"
 #include "board/movetext.h"
 #include "board/printout.h"
-#include "engine/book.h"
+#include "engine/search/book.h"
 
 namespace fuzzcheck {
 

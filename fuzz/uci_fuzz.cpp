@@ -18,9 +18,9 @@
 #include "board/movegenerator.h"
 #include "board/movetext.h"
 #include "capture.h"
-#include "engine/position.h"
-#include "engine/protocol.h"
-#include "engine/ucilines.h"
+#include "engine/uci/position.h"
+#include "engine/uci/protocol.h"
+#include "engine/uci/ucilines.h"
 #include "fixtures/identity.h"
 #include "invariants.h"
 

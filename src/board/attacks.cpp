@@ -1,9 +1,8 @@
-// Attack queries: is a square attacked, and where does a king stand.
-#include "board/attackqueries.h"
+// Attack and defence queries: is a square attacked or covered, and where does a king stand.
+#include "board/attacks.h"
 
 #include <bit>
 
-#include "board/attackers.h"
 #include "board/piecesets.h"
 #include "kovralog/log.h"
 
@@ -24,6 +23,16 @@ std::pair<int, int> FindKing(const Board& brd, SideType side) {
     }
     const int rank = (63 - std::countl_zero(kings)) >> 3;
     return {rank, std::countr_zero(kings >> (8 * rank))};
+}
+
+// A square is covered by White exactly when it would be attacked if it held a
+// Black piece, so both questions share the attack test.
+bool IsWhiteDefended(const Board& brd, int rank, int file) {
+    return isAttackedAt(pieceSets(brd), BLACK, squareOf(rank, file));
+}
+
+bool IsBlackDefended(const Board& brd, int rank, int file) {
+    return isAttackedAt(pieceSets(brd), WHITE, squareOf(rank, file));
 }
 
 }  // namespace board

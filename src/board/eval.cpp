@@ -9,7 +9,7 @@
 #include <cmath>
 #include <utility>
 
-#include "board/attackqueries.h"
+#include "board/attacks.h"
 #include "board/bitboards.h"
 #include "board/directions.h"
 #include "board/evalinternal.h"

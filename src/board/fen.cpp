@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "board/attackqueries.h"
+#include "board/attacks.h"
 #include "board/decimal.h"
 #include "board/fen.h"
 #include "board/hashing.h"

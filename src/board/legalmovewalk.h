@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "board/attackers.h"
+#include "board/attacks.h"
 #include "board/bitboards.h"
 #include "board/board.h"
+#include "board/candidate.h"
 #include "board/directions.h"
 #include "board/movecode.h"
-#include "board/movegenerator.h"
 #include "board/pieces.h"
 #include "board/piecesets.h"
 #include "kovralog/log.h"

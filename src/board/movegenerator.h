@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "board/board.h"
+#include "board/candidate.h"
 
 namespace board {
 
@@ -33,18 +34,6 @@ struct BoardList {
 // Fills `out` with the successors of `brd`, replacing what it held; each
 // successor's parent points at `brd`, so `brd` must outlive them.
 void GetValidMoves(const Board& brd, BoardList& out);
-
-// One legal move as the generator finds it, before its board is made. Small, since a list of
-// them is written for every node.
-struct Candidate {
-    int8_t from, to;
-    uint8_t moved, placed;  // placed differs from moved only for a promotion
-    int8_t captureSq;       // square whose piece leaves the board, -1 when the target was empty
-    LastMoveType kind;      // one of the four plain kinds
-    bool resetsClock;       // pawn move or capture
-    int8_t epSq;            // the new en-passant target, -1 for none
-    uint16_t code;
-};
 
 // What tells whether a move checks the foe king, worked out once per position: per kind, the
 // squares from which a piece of the mover's of that kind attacks the foe king, and the mover's

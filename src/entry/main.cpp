@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "board/eval.h"
-#include "engine/platform.h"
+#include "engine/uci/platform.h"
 #include "entry/modes.h"
 #include "kovralog/log.h"
 

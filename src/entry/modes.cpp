@@ -11,9 +11,9 @@
 #include "board/decimal.h"
 #include "board/fen.h"
 #include "board/perft.h"
-#include "engine/id.h"
-#include "engine/protocol.h"
-#include "engine/puzzle.h"
+#include "engine/uci/id.h"
+#include "engine/uci/protocol.h"
+#include "engine/uci/puzzle.h"
 
 namespace entry {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "board/attackqueries.h"
+#include "board/attacks.h"
 #include "board/fen.h"
-#include "boards.h"
+#include "testboards.h"
 #include "fixtures/boards.h"
 #include "fixtures/epd.h"
 

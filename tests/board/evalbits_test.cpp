@@ -13,7 +13,7 @@
 
 #include "board/eval.h"
 #include "board/movegenerator.h"
-#include "boards.h"
+#include "testboards.h"
 #include "fixtures/boards.h"
 #include "fixtures/epd.h"
 

@@ -10,7 +10,7 @@
 #include "board/movegenerator.h"
 #include "board/movetext.h"
 #include "board/piecesets.h"
-#include "boards.h"
+#include "testboards.h"
 #include "fixtures/boards.h"
 #include "fixtures/epd.h"
 

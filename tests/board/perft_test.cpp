@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "board/attackqueries.h"
+#include "board/attacks.h"
 #include "board/fen.h"
 #include "board/hashing.h"
 #include "board/legalmovewalk.h"
 #include "board/movegenerator.h"
 #include "board/perft.h"
-#include "boards.h"
+#include "testboards.h"
 #include "fixtures/boards.h"
 #include "fixtures/epd.h"
 

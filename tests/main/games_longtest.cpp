@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/timecontrol.h"
+#include "engine/search/timecontrol.h"
 #include "support/process.h"
 #include "ucisession.h"
 
