@@ -3,9 +3,10 @@
 //
 //   node web/assemble.mjs SITE-DIR ENGINE-DIR
 import {createHash} from "node:crypto"
-import {cpSync, existsSync, readdirSync, readFileSync, rmSync, writeFileSync} from "node:fs"
+import {cpSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync} from "node:fs"
 import {dirname, extname, join, relative, resolve, sep} from "node:path"
 import {fileURLToPath} from "node:url"
+import {gzipSync} from "node:zlib"
 
 const [siteDir, engineDir] = process.argv.slice(2)
 if (!siteDir || !engineDir) {
@@ -37,6 +38,13 @@ cpSync(join(modules, "cm-chessboard", "LICENSE"), join(board, "LICENSE"))
 const chess = join(siteDir, "vendor", "chess.js")
 cpSync(join(modules, "chess.js", "dist", "esm", "chess.js"), join(chess, "chess.js"))
 cpSync(join(modules, "chess.js", "LICENSE"), join(chess, "LICENSE"))
+
+// The opening table, built from its source lists: 430 kB of text, about 60 kB gzipped, which the
+// page unpacks itself (so it stays small on servers that compress nothing).
+const {buildTable, readSources} = await import("./openings/table.mjs")
+mkdirSync(join(siteDir, "openings"))
+writeFileSync(join(siteDir, "openings", "openings.tsv.gz"), gzipSync(buildTable(readSources()), {level: 9}))
+cpSync(join(web, "openings", "COPYING.txt"), join(siteDir, "openings", "COPYING.txt"))
 
 // One request for the page's code and one for its styles, instead of one per module and per
 // stylesheet: the modules and the stylesheets that index.html names are bundled (with the
@@ -107,7 +115,7 @@ const walk = (dir) => {
 walk(siteDir)
 // Not kept: the licences, the modules the page does not load, and the app icons, which the
 // browser fetches itself when it installs the page.
-kept = kept.filter((path) => !path.endsWith("LICENSE") && !forOthers.has(path) && !/^icon-\d+\.png$/.test(path)).sort()
+kept = kept.filter((path) => !/(LICENSE|COPYING\.txt)$/.test(path) && !forOthers.has(path) && !/^icon-\d+\.png$/.test(path)).sort()
 // The page itself is kept under the folder's address, which is what a visit asks for.
 const files = kept.map((path) => [path === "index.html" ? "./" : path, createHash("sha256").update(readFileSync(join(siteDir, path))).digest("hex")])
 const build = createHash("sha256").update(JSON.stringify(files)).digest("hex").slice(0, 16)

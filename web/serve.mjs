@@ -22,6 +22,7 @@ const TYPES = {
     ".json": "application/json",
     ".webmanifest": "application/manifest+json",
     ".md": "text/plain; charset=utf-8",
+    ".gz": "application/gzip",
 }
 // PNG is compressed already.
 const COMPRESSIBLE = new Set([".html", ".js", ".mjs", ".css", ".svg", ".wasm", ".json", ".webmanifest", ".md"])
