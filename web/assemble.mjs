@@ -27,17 +27,16 @@ cpSync(join(web, "page"), siteDir, {recursive: true})
 for (const file of ["kovra.js", "kovra.wasm", "kovra.worker.js"]) {
     cpSync(join(engineDir, file), join(siteDir, file))
 }
+// The board's pieces and styles, and the packages' licences, are files of the site; their code
+// is in the bundle below.
 const board = join(siteDir, "vendor", "cm-chessboard")
-cpSync(join(modules, "cm-chessboard", "src"), join(board, "src"), {recursive: true, filter: only(".js")})
 // The page draws the standard pieces only.
 cpSync(join(modules, "cm-chessboard", "assets"), join(board, "assets"), {
     recursive: true,
     filter: (path) => only(".css", ".svg")(path) && (!path.includes(`${sep}pieces${sep}`) || path.endsWith("standard.svg")),
 })
 cpSync(join(modules, "cm-chessboard", "LICENSE"), join(board, "LICENSE"))
-const chess = join(siteDir, "vendor", "chess.js")
-cpSync(join(modules, "chess.js", "dist", "esm", "chess.js"), join(chess, "chess.js"))
-cpSync(join(modules, "chess.js", "LICENSE"), join(chess, "LICENSE"))
+cpSync(join(modules, "chess.js", "LICENSE"), join(siteDir, "vendor", "chess.js", "LICENSE"))
 
 // The opening table, built from its source lists: 430 kB of text, about 60 kB gzipped, which the
 // page unpacks itself (so it stays small on servers that compress nothing).
@@ -47,12 +46,13 @@ writeFileSync(join(siteDir, "openings", "openings.tsv.gz"), gzipSync(buildTable(
 cpSync(join(web, "openings", "COPYING.txt"), join(siteDir, "openings", "COPYING.txt"))
 
 // One request for the page's code and one for its styles, instead of one per module and per
-// stylesheet: the modules and the stylesheets that index.html names are bundled (with the
-// packages' licence comments kept at the end). uci.js and engine-files.js stay as files for the
-// tests and for other pages that drive the engine; the page itself no longer loads them.
+// stylesheet: app.js and what it imports, the packages by their names, are bundled (with the
+// packages' licence comments kept at the end), and so are the stylesheets that index.html names.
+// uci.js and engine-files.js stay as files for the tests and for other pages that drive the
+// engine; the page itself no longer loads them.
 const {buildSync} = await import("esbuild")
 const bundled = buildSync({
-    entryPoints: [join(siteDir, "app.js")],
+    entryPoints: [join(web, "page", "app.js")],
     outfile: join(siteDir, "app.js"),
     allowOverwrite: true,
     bundle: true,
@@ -81,14 +81,15 @@ index = index.replace(stylesheet, () => {
 })
 writeFileSync(indexFile, index)
 const forOthers = new Set(["uci.js", "engine-files.js"])
-// The packages' modules are in the bundle, or unused; their licences stay.
-const inputs = [...Object.keys(bundled.metafile.inputs).map((input) => resolve(input)),
-    ...sheets.map((sheet) => resolve(siteDir, sheet))]
+// The page's modules and stylesheets are in the bundles now.
+const page = join(web, "page")
+const modulesBundled = Object.keys(bundled.metafile.inputs).map((input) => resolve(input))
+    .filter((input) => input.startsWith(page + sep)).map((input) => join(siteDir, relative(page, input)))
+const inputs = [...modulesBundled, ...sheets.map((sheet) => resolve(siteDir, sheet))]
 for (const input of inputs) {
     const path = relative(siteDir, input).split(sep).join("/")
-    if (path !== "app.js" && !forOthers.has(path) && !path.startsWith("..")) rmSync(input, {force: true})
+    if (path !== "app.js" && !forOthers.has(path)) rmSync(input, {force: true})
 }
-rmSync(join(board, "src"), {recursive: true, force: true})
 const removeEmpty = (dir) => {
     for (const entry of readdirSync(dir, {withFileTypes: true})) {
         if (entry.isDirectory()) removeEmpty(join(dir, entry.name))

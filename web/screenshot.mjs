@@ -16,7 +16,7 @@ async function open(session, viewport) {
     const page = await newPage(session.browser)
     await page.setViewport(viewport)
     await page.goto(`${session.url}?clock=180%2B2&review=200`)
-    await page.waitForFunction(() => window.kovraPage?.state.ready, {timeout: 60000})
+    await page.waitForFunction(() => window.kovraPage?.page.ready, {timeout: 60000})
     return page
 }
 
@@ -29,11 +29,11 @@ async function playOpening(page) {
     }
     for (const wanted of opening) {
         await page.waitForFunction(() => {
-            const {state, searches, view} = window.kovraPage
-            return state.game.turn() === state.human && searches.idle && view.moving === 0
+            const {game, searches, view} = window.kovraPage
+            return game.turn === game.human && searches.idle && view.moving === 0
         }, {timeout: 120000})
         const move = await page.evaluate((wanted) => {
-            const moves = window.kovraPage.state.game.moves({verbose: true})
+            const moves = window.kovraPage.game.chess.moves({verbose: true})
             return (moves.find((m) => m.lan === wanted) ?? moves.find((m) => !m.promotion)).lan
         }, wanted)
         await click(move.slice(0, 2))

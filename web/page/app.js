@@ -1,13 +1,16 @@
-// The page: a game against KOVRA with clocks, an analysis board, a review of a game, PGN
-// and FEN in and out. chess.js keeps the page's record of the game (legality, notation,
-// the end of the game); the engine only hears "position" and "go" and answers.
-import {Chess} from "./vendor/chess.js/chess.js"
-import {INPUT_EVENT_TYPE} from "./vendor/cm-chessboard/src/Chessboard.js"
-import {PROMOTION_DIALOG_RESULT_TYPE} from "./vendor/cm-chessboard/src/extensions/promotion-dialog/PromotionDialog.js"
+// The page: a game against KOVRA with clocks, an analysis board, a review of a game, PGN and
+// FEN in and out. The game is game.js's; this file hands the player's and the engine's moves
+// to it, and after each of its changes draws what it holds and starts the searches it needs.
+// The engine only hears "position" and "go" and answers.
+import {INPUT_EVENT_TYPE} from "cm-chessboard/src/Chessboard.js"
+import {PROMOTION_DIALOG_RESULT_TYPE} from "cm-chessboard/src/extensions/promotion-dialog/PromotionDialog.js"
+
 import {ARROW, BoardView, COLOR} from "./board-view.js"
-import {Clock, formatClock, other} from "./clock.js"
+import {DEFAULT_CONTROL, describeControl, formatClock, other, parseControl} from "./clock.js"
+import {Game, SIDE_NAME} from "./game.js"
+import {goCommand} from "./levels.js"
 import {renderMoves} from "./move-list.js"
-import {fromText, pgnDate, START_FEN, toPgn} from "./pgn.js"
+import {endByRules, fromText, pgnDate, toPgn} from "./pgn.js"
 import {drawGraph, Review} from "./review.js"
 import {formatScore, Searches} from "./searches.js"
 import {sound} from "./sound.js"
@@ -15,61 +18,45 @@ import * as storage from "./storage.js"
 import {Engine} from "./uci.js"
 
 const $ = (id) => document.getElementById(id)
-const SIDE_NAME = {w: "White", b: "Black"}
-const REVIEW_MS = Number(new URLSearchParams(location.search).get("review")) || 300
+const query = new URLSearchParams(location.search)
+const REVIEW_MS = Number(query.get("review")) || 300
+const NO_ISOLATION = "The engine cannot start: the server must send the headers " +
+    "Cross-Origin-Opener-Policy: same-origin and Cross-Origin-Embedder-Policy: require-corp."
 
 const engine = new Engine()
 const view = new BoardView($("board"))
-const state = {
-    mode: "play", // "play": against KOVRA; "analysis": both sides' moves by hand
-    startFen: START_FEN,
-    game: new Chess(), // the game from its start to its last move
-    ply: 0, // the position shown: the number of moves made to reach it
-    human: "w",
-    clock: new Clock(),
-    playing: false, // a game against KOVRA runs (also before its first move)
-    over: null, // how the game ended, in words
-    result: "*",
-    byRules: false, // the game ended on the board (mate, draw), so a take-back may resume it
-    premove: null,
-    review: null, // {values, marks} of the last review of this game
-    faults: [], // what the engine did against the protocol; none is expected
-    ready: false,
-}
+const game = new Game()
+// What the page holds besides the game: whether the engine is ready, what it did against the
+// protocol (nothing is expected), and a passing word for the status line that the game's next
+// change replaces.
+const page = {ready: false, faults: [], note: null}
 const searches = new Searches(engine, fault)
 const review = new Review(searches)
 // The browser tests read the game and the engine's transcript from here.
-window.kovraPage = {state, engine, view, board: view.board, searches, sound, pgn: () => currentPgn()}
+window.kovraPage = {game, page, engine, view, board: view.board, searches, sound, pgn: () => currentPgn()}
 
 const settings = storage.settings()
 sound.muted = settings.muted
 $("level").value = settings.level
 
-// A link may ask for another clock, e.g. ?clock=10+0.1 (seconds + increment; a query
-// string reads the '+' as a blank).
-const asked = new URLSearchParams(location.search).get("clock")?.replace(" ", "+")
-if (asked && /^\d+(\.\d+)?\+\d+(\.\d+)?$/.test(asked)) {
-    const known = [...$("clock").options].some((option) => option.value === asked)
-    if (!known) $("clock").add(new Option(`${asked.replace("+", " s + ")} s`, asked))
-    $("clock").value = asked
+// A link may ask for a clock, e.g. ?clock=600+5 (seconds + increment; a query string reads
+// the '+' as a blank) or ?clock=untimed; one out of bounds is not used, and the page says so.
+let linkNote = null
+const asked = query.get("clock")?.replace(" ", "+")
+if (asked) {
+    try {
+        parseControl(asked)
+        if (![...$("clock").options].some((o) => o.value === asked)) $("clock").add(new Option(describeControl(asked), asked))
+        $("clock").value = asked
+    } catch (error) {
+        linkNote = `The link's clock is not used: ${error.message}. The clock is ${describeControl(DEFAULT_CONTROL)}.`
+    }
 }
 
 function fault(text) {
-    state.faults.push(text)
+    page.faults.push(text)
     console.error("protocol fault:", text)
-    showStatus(`Engine fault: ${text}`, true)
-}
-
-function showStatus(text, over = false) {
-    $("status").textContent = text
-    $("status").classList.toggle("over", over)
-}
-
-// The engine's threads share memory, which the browser allows only in a cross-origin
-// isolated page: say so instead of waiting for an engine that cannot start.
-if (!window.crossOriginIsolated) {
-    showStatus("The engine cannot start: the server must send the headers " +
-        "Cross-Origin-Opener-Policy: same-origin and Cross-Origin-Embedder-Policy: require-corp.", true)
+    render()
 }
 
 engine.onLine((line) => {
@@ -77,16 +64,39 @@ engine.onLine((line) => {
     else if (line.startsWith("id name ")) $("engine-name").textContent = `${line.slice(8)} · WebAssembly`
 })
 
-// --- the record ---------------------------------------------------------------------------
+// --- after every change of the game -------------------------------------------------------
 
-const moves = () => state.game.history({verbose: true})
-const atEnd = () => state.ply === state.game.history().length
+// The changes that leave the moves and the game's course as they were.
+const KEEPS_COURSE = new Set(["show", "premove", "review"])
 
-function positionAt(ply) {
-    const position = new Chess(state.startFen)
-    for (const move of moves().slice(0, ply)) position.move(move.san)
-    return position
-}
+game.onChange((kind, detail) => {
+    page.note = null
+    if (!KEEPS_COURSE.has(kind)) {
+        // Whatever was searched or reviewed is of a game that is no more.
+        review.stop()
+        searches.cancelAll()
+        if (!game.review) $("review-progress").textContent = ""
+    } else if (kind === "show" && searches.live()?.kind === "hint") {
+        searches.cancelAll() // the hint is for the game's position, no longer shown
+    }
+    // The engine's thoughts shown are about the position searched: they go with any change
+    // but KOVRA's own move, which they explain.
+    if (!(kind === "play" && detail.byKovra) && kind !== "review") clearInfo()
+    if (kind === "start" || kind === "restore") turnBoard(game.human)
+    if (kind === "play") {
+        sound.move(detail.move)
+        if (detail.byKovra) $("announce").textContent = `KOVRA plays ${detail.move.san}`
+    }
+    if (kind !== "review") drawBoard(["play", "show", "takeBack"].includes(kind))
+    if (game.mode === "analysis" && kind !== "premove") analyse()
+    else if (game.mode !== "analysis") showEval(null)
+    if (game.playing && !KEEPS_COURSE.has(kind)) {
+        if (game.turn !== game.human) kovraMoves()
+        else if (game.premove) setTimeout(playPremove)
+    }
+    storage.saveGame(game.toSaved())
+    render()
+})
 
 function kingInCheck(position) {
     if (!position.inCheck()) return null
@@ -97,59 +107,11 @@ function kingInCheck(position) {
     return null
 }
 
-// Shows the position after `ply` moves, with its last move and check marked.
-// The engine's thoughts shown are about the position searched: they go with any change but
-// KOVRA's own move, which they explain.
-function showPly(ply, animate = true, keepInfo = false) {
-    state.ply = Math.max(0, Math.min(ply, state.game.history().length))
-    const position = positionAt(state.ply)
-    view.show(position.fen(), moves()[state.ply - 1] ?? null, {animate, check: kingInCheck(position)})
-    if (state.premove && state.playing) view.premove(state.premove)
-    if (!keepInfo) clearInfo()
-    if (state.mode === "analysis") analyse()
-    render()
-}
-
-// Drops the moves after the shown position.
-function truncate() {
-    while (state.game.history().length > state.ply) state.game.undo()
-    state.review = null
-}
-
-function gameEnd(game) {
-    if (game.isCheckmate()) {
-        const winner = other(game.turn())
-        return [`Checkmate: ${SIDE_NAME[winner]} wins`, winner === "w" ? "1-0" : "0-1"]
-    }
-    if (game.isStalemate()) return ["Stalemate: draw", "1/2-1/2"]
-    if (game.isThreefoldRepetition()) return ["Draw by repetition", "1/2-1/2"]
-    if (game.isDrawByFiftyMoves()) return ["Draw by the fifty-move rule", "1/2-1/2"]
-    if (game.isInsufficientMaterial()) return ["Draw: insufficient material", "1/2-1/2"]
-    return null
-}
-
-// --- the game against KOVRA ---------------------------------------------------------------
-
-function newGame({startFen = START_FEN, human} = {}) {
-    stopEverything()
-    engine.send("ucinewgame")
-    const colour = $("colour").value
-    state.human = human ?? (colour === "random" ? (Math.random() < 0.5 ? "w" : "b") : colour)
-    const [seconds, increment] = $("clock").value.split("+").map(Number)
-    state.clock.reset(seconds, increment)
-    state.startFen = startFen
-    state.game = new Chess(startFen)
-    state.mode = "play"
-    state.playing = true
-    state.over = null
-    state.result = "*"
-    state.byRules = false
-    state.review = null
-    state.headers = {Date: pgnDate(), TimeControl: state.clock.control}
-    $("resume").hidden = true
-    turnBoard(state.human)
-    showPly(0, false)
-    continueGame()
+// The shown position, its last move and check marked, and the premove.
+function drawBoard(animate) {
+    const position = game.position()
+    view.show(position.fen(), game.shown.move, {animate, check: kingInCheck(position)})
+    if (game.premove && game.playing) view.premove(game.premove)
 }
 
 function turnBoard(side) {
@@ -158,149 +120,56 @@ function turnBoard(side) {
     view.turn(side === "w" ? COLOR.white : COLOR.black).then(render)
 }
 
-// After a move, a take-back or at the start: ends the game or hands the move to whoever has it.
-function continueGame() {
-    const end = gameEnd(state.game)
-    if (end) return finish(...end, true)
-    // The clock starts with the first move.
-    if (state.game.history().length > 0) state.clock.start(state.game.turn())
-    save()
-    if (state.game.turn() === state.human) {
-        showStatus("Your move")
-        render()
-        if (state.premove) playPremove()
-    } else {
-        showStatus("KOVRA is thinking…")
-        kovraMoves()
-    }
+// --- the game against KOVRA ---------------------------------------------------------------
+
+// The clock chosen for the next game.
+const chosenControl = () => $("clock").value
+
+function newGame({startFen, human} = {}) {
+    review.stop()
+    searches.cancelAll()
+    engine.send("ucinewgame")
+    const colour = $("colour").value
+    human ??= colour === "random" ? (Math.random() < 0.5 ? "w" : "b") : colour
+    game.start({startFen, human, control: chosenControl()})
 }
 
 function kovraMoves() {
-    const level = $("level").value
-    const {left, increment} = state.clock
-    const ms = (t) => Math.max(0, Math.round(t))
-    state.clock.charge()
-    const go = level === "clock"
-        ? `wtime ${ms(left.w)} btime ${ms(left.b)} winc ${increment} binc ${increment}`
-        : `movetime ${level}`
     searches.start({
         kind: "move",
-        startFen: state.startFen,
-        moves: moves().map((m) => m.lan),
-        go,
+        position: game.searchPosition(game.moves.length),
+        go: goCommand($("level").value, game.clock),
         onInfo: showInfo,
         onBest: (move) => {
-            play(move.san, true)
-            $("announce").textContent = `KOVRA plays ${move.san}`
+            if (game.playing && game.turn !== game.human) game.play(move.san, {byKovra: true})
         },
     })
-    render()
-}
-
-// Makes `san` in the game; the clock of the side that moved stops.
-function play(san, byKovra = false) {
-    const mover = state.game.turn()
-    const first = state.game.history().length === 0
-    const move = state.game.move(san)
-    if (first) state.clock.start(other(mover))
-    else state.clock.press(mover)
-    sound.move(move)
-    showPly(state.game.history().length, true, byKovra)
-    continueGame()
 }
 
 function playPremove() {
-    const {from, to} = state.premove
-    state.premove = null
-    view.premove(null)
-    const legal = state.game.moves({square: from, verbose: true}).filter((m) => m.to === to)
-    if (legal.length === 0) return render()
-    const move = legal.find((m) => !m.promotion || m.promotion === "q")
-    setTimeout(() => play(move.san))
+    if (!game.premove || !game.playing || game.turn !== game.human) return
+    const {from, to} = game.premove
+    const legal = game.chess.moves({square: from, verbose: true}).filter((m) => m.to === to)
+    if (legal.length === 0) return game.setPremove(null)
+    game.play(legal.find((m) => !m.promotion || m.promotion === "q").san)
 }
 
-function finish(text, result, byRules = false) {
-    state.clock.stop()
-    state.playing = false
-    state.over = text
-    state.result = result
-    state.byRules = byRules
-    state.premove = null
-    searches.cancelAll()
-    storage.forgetGame()
-    showStatus(text, true)
-    render()
-}
-
-// Whether `side` has the material to mate at all: more than a king, or a king and one
-// bishop or knight.
-function canMate(side) {
-    const pieces = state.game.board().flat().filter((p) => p && p.color === side && p.type !== "k")
-    return !(pieces.length === 0 || (pieces.length === 1 && "bn".includes(pieces[0].type)))
-}
-
-function tick() {
-    if (!state.playing) return
-    const loser = state.clock.flagged()
-    if (loser) {
-        const winner = other(loser)
-        if (canMate(winner)) finish(`${SIDE_NAME[loser]} lost on time: ${SIDE_NAME[winner]} wins`, winner === "w" ? "1-0" : "0-1")
-        else finish(`${SIDE_NAME[loser]} ran out of time, but ${SIDE_NAME[winner]} cannot mate: draw`, "1/2-1/2")
-    }
-    renderClocks()
-}
-
-function abort() {
-    if (!state.playing || state.game.history().length >= 2) return
-    finish("Game aborted", "*")
-}
-
-function resign() {
-    if (!state.playing) return
-    const winner = other(state.human)
-    finish(`${SIDE_NAME[state.human]} resigns: ${SIDE_NAME[winner]} wins`, winner === "w" ? "1-0" : "0-1")
-}
-
-// The plies that take back the player's last move (and KOVRA's answer to it), or 0.
-function takeBackPlies() {
-    const history = moves()
-    if (state.mode !== "play" || !(state.playing || state.byRules)) return 0
-    const last = history.findLastIndex((m) => m.color === state.human)
-    return last < 0 ? 0 : history.length - last
-}
-
-function takeBack() {
-    const plies = takeBackPlies()
-    if (!plies) return
-    searches.cancelAll()
-    for (let i = 0; i < plies; i++) state.game.undo()
-    if (state.game.history().length === 0) state.clock.stop()
-    state.playing = true
-    state.over = null
-    state.result = "*"
-    state.byRules = false
-    state.premove = null
-    state.review = null
-    showPly(state.game.history().length)
-    continueGame()
-}
+const canHint = () => page.ready && game.playing && game.turn === game.human && game.atEnd && !searches.live()
 
 function hint() {
-    const search = searches.live()
-    if (search?.kind === "hint") return searches.stop()
-    if (!state.playing || search || state.game.turn() !== state.human || !atEnd()) return
-    showStatus("KOVRA is looking for your best move…")
+    if (searches.live()?.kind === "hint") return searches.stop()
+    if (!canHint()) return
+    page.note = "KOVRA is looking for your best move…"
     searches.start({
         kind: "hint",
-        startFen: state.startFen,
-        moves: moves().map((m) => m.lan),
+        position: game.searchPosition(),
         go: "infinite",
         onInfo: (info) => {
             showInfo(info)
             if (info.move) view.arrow(ARROW.hint, info.move)
         },
         onBest: (move) => {
-            showStatus(`KOVRA suggests ${move.san}`)
+            page.note = `KOVRA suggests ${move.san}`
             view.arrow(ARROW.hint, move)
             render()
         },
@@ -308,53 +177,19 @@ function hint() {
     render()
 }
 
-// Every search and the review stop; the clocks too.
-function stopEverything() {
-    review.stop()
-    searches.cancelAll()
-    state.clock.stop()
-    state.premove = null
-}
-
-function save() {
-    if (!state.playing || state.mode !== "play") return
-    storage.saveGame({
-        startFen: state.startFen,
-        moves: moves().map((m) => m.lan),
-        human: state.human,
-        clock: state.clock.toJSON(),
-        headers: state.headers,
-    })
-}
-
 // --- analysis and review ------------------------------------------------------------------
-
-function setMode(mode) {
-    if (state.playing && mode === "analysis") return
-    stopEverything()
-    state.mode = mode
-    clearInfo()
-    view.arrow(ARROW.best, null)
-    if (mode === "analysis") analyse()
-    else showEval(null)
-    render()
-}
 
 // An infinite search of the shown position; restarted on every change.
 function analyse() {
     if (review.running) return // the review's searches go on; the analysis follows them
     searches.cancelAll()
-    const position = positionAt(state.ply)
-    if (position.isGameOver()) {
-        const end = gameEnd(position)
-        showEval(position.isCheckmate() ? {mate: 0, turn: position.turn()} : {cp: 0})
-        return showStatus(end ? end[0] : "Game over")
-    }
-    showStatus("Analysis: KOVRA searches the shown position")
+    view.arrow(ARROW.best, null)
+    const position = game.position()
+    const end = endByRules(position)
+    if (end) return showEval(end.reason === "checkmate" ? {mate: 0, turn: position.turn()} : {cp: 0})
     searches.start({
         kind: "analysis",
-        startFen: state.startFen,
-        moves: moves().slice(0, state.ply).map((m) => m.lan),
+        position: game.searchPosition(),
         go: "infinite",
         onInfo: (info) => {
             showInfo(info)
@@ -368,31 +203,28 @@ function startReview() {
     if (review.running) {
         review.stop()
         $("review-progress").textContent = "Review stopped."
-        if (state.mode === "analysis") analyse()
+        if (game.mode === "analysis") analyse()
         return render()
     }
-    if (state.playing || moves().length === 0) return
+    if (game.playing || game.moves.length === 0) return
     searches.cancelAll()
-    state.review = null
-    const total = moves().length + 1
-    $("review-progress").textContent = `Reviewing: 0 of ${total} positions`
+    const positions = game.positions()
+    $("review-progress").textContent = `Reviewing: 0 of ${positions.length} positions`
     review.run({
-        startFen: state.startFen,
-        moves: moves(),
+        positions,
+        moves: game.moves,
         movetime: REVIEW_MS,
         onProgress: (done) => {
-            $("review-progress").textContent = `Reviewing: ${done} of ${total} positions`
+            $("review-progress").textContent = `Reviewing: ${done} of ${positions.length} positions`
         },
         onDone: (values, marks) => {
-            state.review = {values, marks}
             const count = (kind, plural) => {
                 const n = marks.filter((m) => m === kind).length
                 return `${n} ${n === 1 ? kind : plural}`
             }
             $("review-progress").textContent = `Reviewed: ${count("inaccuracy", "inaccuracies")}, ` +
                 `${count("mistake", "mistakes")}, ${count("blunder", "blunders")}.`
-            if (state.mode === "analysis") analyse()
-            render()
+            game.setReview({values, marks})
         },
     })
     render()
@@ -400,40 +232,29 @@ function startReview() {
 
 // --- PGN and FEN --------------------------------------------------------------------------
 
-function termination() {
-    if (!state.over) return null
-    if (state.over === "Game aborted") return "abandoned"
-    if (/lost on time|ran out of time/.test(state.over)) return "time forfeit"
-    return "normal"
-}
-
 function currentPgn() {
-    const you = "You"
     const kovra = `KOVRA (${$("level").selectedOptions[0].textContent})`
-    const headers = {
+    const headers = game.source === "file" ? game.headers : {
         Event: "Casual game against KOVRA",
         Site: location.host || "?",
-        Date: state.headers?.Date ?? pgnDate(),
-        White: state.human === "w" ? you : kovra,
-        Black: state.human === "b" ? you : kovra,
-        ...(state.headers?.TimeControl ? {TimeControl: state.headers.TimeControl} : {}),
-        ...(state.mode === "analysis" ? state.headers : {}),
+        Date: game.headers.Date ?? pgnDate(),
+        White: game.human === "w" ? "You" : kovra,
+        Black: game.human === "b" ? "You" : kovra,
+        TimeControl: game.headers.TimeControl ?? "-",
     }
-    const ending = termination()
-    if (ending) headers.Termination = ending
-    return toPgn({startFen: state.startFen, moves: state.game.history(), headers, result: state.result,
-        termination: state.over})
+    return toPgn({startFen: game.startFen, moves: game.moves.map((m) => m.san), headers, end: game.end})
 }
 
 async function copyPgn() {
     const text = currentPgn()
     try {
         await navigator.clipboard.writeText(text)
-        showStatus("The game's PGN is copied.")
+        page.note = "The game's PGN is copied."
     } catch {
         $("import-text").value = text
-        showStatus("The PGN is in the box below: copy it from there.")
+        page.note = "The PGN is in the box below: copy it from there."
     }
+    render()
 }
 
 function downloadPgn() {
@@ -454,33 +275,21 @@ function importText(text) {
         return false
     }
     $("import-error").textContent = ""
-    stopEverything()
-    storage.forgetGame()
-    state.startFen = loaded.startFen
-    state.game = new Chess(loaded.startFen)
-    for (const san of loaded.moves) state.game.move(san)
-    state.playing = false
-    state.result = loaded.result
-    state.over = loaded.termination ?? (loaded.result !== "*" ? loaded.headers.Termination ?? null : null)
-    state.byRules = false
-    state.headers = loaded.headers
-    state.review = null
-    state.mode = "analysis"
-    showPly(state.game.history().length, false)
-    if (loaded.games > 1) showStatus(`The first of the file's ${loaded.games} games is loaded.`)
+    game.load(loaded)
+    if (loaded.games > 1) page.note = `The first of the file's ${loaded.games} games is loaded.`
+    render()
     return true
 }
 
 // --- the board ----------------------------------------------------------------------------
 
-// What a move on the board does now: "move", "premove" or nothing.
+// What a move on the board does now: "move", "premove" or nothing. During a game moves are
+// made at its last position only.
 function inputKind() {
-    if (!state.ready) return null
-    if (state.mode === "analysis") return review.running ? null : "move"
-    if (!state.playing) return null
-    const turn = positionAt(state.ply).turn()
-    if (turn === state.human) return "move"
-    return atEnd() ? "premove" : null
+    if (!page.ready) return null
+    if (game.mode === "analysis") return review.running ? null : "move"
+    if (!game.playing || !game.atEnd) return null
+    return game.turn === game.human ? "move" : "premove"
 }
 
 function onMoveInput(event) {
@@ -488,28 +297,26 @@ function onMoveInput(event) {
     switch (event.type) {
         case INPUT_EVENT_TYPE.moveInputStarted: {
             if (kind === "premove") {
-                state.premove = null
-                view.premove(null)
-                return event.piece?.[0] === state.human
+                if (game.premove) game.setPremove(null)
+                return event.piece?.[0] === game.human
             }
-            const legal = kind ? positionAt(state.ply).moves({square: event.squareFrom, verbose: true}) : []
+            const legal = kind ? game.position().moves({square: event.squareFrom, verbose: true}) : []
             view.dots(legal.map((m) => m.to))
             return legal.length > 0
         }
         case INPUT_EVENT_TYPE.validateMoveInput: {
             view.dots([])
             if (kind === "premove") {
-                state.premove = {from: event.squareFrom, to: event.squareTo}
-                view.premove(state.premove)
-                showStatus(`Premove ${event.squareFrom}-${event.squareTo}: played if legal after KOVRA's move`)
+                game.setPremove({from: event.squareFrom, to: event.squareTo})
+                page.note = `Premove ${event.squareFrom}-${event.squareTo}: played if legal after KOVRA's move`
+                render()
                 return false
             }
             const legal = kind
-                ? positionAt(state.ply).moves({square: event.squareFrom, verbose: true})
-                    .filter((m) => m.to === event.squareTo)
+                ? game.position().moves({square: event.squareFrom, verbose: true}).filter((m) => m.to === event.squareTo)
                 : []
             if (legal.length === 0) return false
-            const later = state.game.history().length - state.ply
+            const later = game.moves.length - game.ply
             if (later > 0 && !confirm(`Play on from here? The ${later} later move${later > 1 ? "s are" : " is"} dropped.`)) {
                 return false
             }
@@ -517,9 +324,7 @@ function onMoveInput(event) {
                 view.board.showPromotionDialog(event.squareTo, legal[0].color, (result) => {
                     if (result.type === PROMOTION_DIALOG_RESULT_TYPE.pieceSelected) {
                         boardMove(legal.find((m) => m.promotion === result.piece[1]).san)
-                    } else {
-                        showPly(state.ply, false)
-                    }
+                    } else drawBoard(false)
                 })
             } else {
                 // After the board has finished its own move: castling and en passant
@@ -534,16 +339,10 @@ function onMoveInput(event) {
 }
 
 function boardMove(san) {
-    searches.cancelAll() // a hint or an analysis of this position is no longer wanted
-    if (!atEnd()) truncate()
-    if (state.mode === "analysis") {
-        const move = state.game.move(san)
-        sound.move(move)
-        state.result = "*"
-        state.over = null
-        return showPly(state.game.history().length)
-    }
-    play(san)
+    const kind = inputKind()
+    if (kind === "move" && game.mode === "analysis") game.playHere(san)
+    else if (kind === "move") game.play(san)
+    else drawBoard(false) // the game moved on meanwhile: its position, not the dropped move
 }
 
 view.board.enableMoveInput(onMoveInput)
@@ -588,68 +387,99 @@ function renderClocks() {
     const bottom = view.orientation === COLOR.white ? "w" : "b"
     for (const [id, side] of [["clock-bottom", bottom], ["clock-top", other(bottom)]]) {
         const element = $(id)
-        const who = state.mode === "analysis" ? "" : ` · ${side === state.human ? "you" : "KOVRA"}`
+        const who = game.mode === "analysis" ? "" : ` · ${side === game.human ? "you" : "KOVRA"}`
         element.querySelector(".who").textContent = `${SIDE_NAME[side]}${who}`
-        element.querySelector(".time").textContent = formatClock(state.clock.left[side])
-        const running = state.clock.running === side
+        element.querySelector(".time").textContent = game.clock ? formatClock(game.clock.left[side]) : "no clock"
+        const running = game.clock?.running === side
         element.classList.toggle("running", running)
-        element.classList.toggle("flagged", state.clock.left[side] <= 0)
+        element.classList.toggle("flagged", game.clock?.left[side] <= 0)
         element.querySelector(".who").dataset.running = running ? "yes" : "no"
     }
 }
 
+// "Viewing move 12… Nf6" for the position shown while the game is elsewhere.
+function viewing() {
+    const move = game.shown.move
+    if (!move) return "Viewing the start position"
+    const number = move.before.split(" ")[5]
+    return `Viewing move ${number}${move.color === "b" ? "…" : "."} ${move.san}`
+}
+
+// The status line's words, and whether they tell of an end or a fault.
+function status() {
+    if (!window.crossOriginIsolated) return [NO_ISOLATION, true]
+    if (page.faults.length) return [`Engine fault: ${page.faults.at(-1)}`, true]
+    if (page.note) return [page.note, false]
+    if (game.suspended) return ["A game in progress was kept: continue it or abandon it.", false]
+    if (game.mode === "analysis") {
+        const end = endByRules(game.position())
+        if (end) return [end.text, false]
+        if (review.running) return ["Reviewing the game…", false]
+        return ["Analysis: KOVRA searches the shown position", false]
+    }
+    if (!game.atEnd) return [viewing(), false]
+    if (game.end) return [game.end.text, true]
+    if (!game.playing) return ["", false]
+    if (searches.live()?.kind === "hint") return ["KOVRA is looking for your best move…", false]
+    return [game.turn === game.human ? "Your move" : "KOVRA is thinking…", false]
+}
+
 function render() {
     renderClocks()
-    const all = moves()
+    const moves = game.moves
     renderMoves($("moves"), {
-        moves: all,
-        ply: state.ply,
-        result: state.result,
-        termination: state.over,
-        marks: state.review?.marks,
-        onPick: (ply) => showPly(ply),
+        moves,
+        ply: game.ply,
+        end: game.end,
+        marks: game.review?.marks,
+        onPick: (ply) => game.show(ply),
     })
-    if (state.review) {
-        drawGraph($("graph"), {...state.review, ply: state.ply, onPick: (ply) => showPly(ply)})
+    if (game.review) {
+        drawGraph($("graph"), {...game.review, ply: game.ply, onPick: (ply) => game.show(ply)})
     } else $("graph").replaceChildren()
+    const [text, bad] = status()
+    $("status").textContent = text
+    $("status").classList.toggle("over", bad)
+    $("to-game").hidden = !(game.mode === "play" && !game.atEnd)
     const search = searches.live()
-    const playing = state.playing && state.mode === "play"
-    document.body.dataset.mode = state.mode
-    $("abort").hidden = !(playing && all.length < 2)
-    $("resign").hidden = !(playing && all.length >= 2)
+    const playing = game.playing
+    document.body.dataset.mode = game.mode
+    $("resume").hidden = !game.suspended
+    $("abort").hidden = !(playing && moves.length < 2)
+    $("resign").hidden = !(playing && moves.length >= 2)
     $("analyse").textContent = search?.kind === "hint" ? "Stop" : "Hint"
-    $("analyse").disabled = !state.ready ||
-        !(search?.kind === "hint" || (playing && !search && state.game.turn() === state.human && atEnd()))
-    $("takeback").disabled = !state.ready || takeBackPlies() === 0
-    $("first").disabled = $("back").disabled = state.ply === 0
-    $("forward").disabled = $("last").disabled = atEnd()
+    $("analyse").disabled = !(search?.kind === "hint" || canHint())
+    $("takeback").disabled = !page.ready || game.takeBackPlies() === 0
+    $("first").disabled = $("back").disabled = game.ply === 0
+    $("forward").disabled = $("last").disabled = game.atEnd
     $("review").textContent = review.running ? "Stop the review" : "Review the game"
-    $("review").disabled = !state.ready || (!review.running && (state.playing || all.length === 0))
-    $("mode").textContent = state.mode === "analysis" ? "Leave analysis" : "Analysis board"
-    $("mode").disabled = !state.ready || state.playing
-    $("play-here").hidden = state.mode !== "analysis"
-    $("play-here").disabled = !state.ready || positionAt(state.ply).isGameOver()
+    $("review").disabled = !page.ready || (!review.running && (game.playing || moves.length === 0))
+    $("mode").textContent = game.mode === "analysis" ? "Leave analysis" : "Analysis board"
+    $("mode").disabled = !page.ready || game.playing
+    $("play-here").hidden = game.mode !== "analysis"
+    $("play-here").disabled = !page.ready || endByRules(game.position()) !== null
 }
 
 // --- controls -----------------------------------------------------------------------------
 
 $("new-game").addEventListener("submit", (event) => {
     event.preventDefault()
-    if (state.ready) newGame()
+    if (page.ready) newGame()
 })
-$("abort").addEventListener("click", abort)
-$("resign").addEventListener("click", resign)
-$("takeback").addEventListener("click", takeBack)
+$("abort").addEventListener("click", () => game.abort())
+$("resign").addEventListener("click", () => game.resign())
+$("takeback").addEventListener("click", () => game.takeBack())
 $("analyse").addEventListener("click", hint)
 $("flip").addEventListener("click", () => turnBoard(view.orientation === COLOR.white ? "b" : "w"))
-$("first").addEventListener("click", () => showPly(0))
-$("back").addEventListener("click", () => showPly(state.ply - 1))
-$("forward").addEventListener("click", () => showPly(state.ply + 1))
-$("last").addEventListener("click", () => showPly(Infinity))
+$("first").addEventListener("click", () => game.show(0))
+$("back").addEventListener("click", () => game.show(game.ply - 1))
+$("forward").addEventListener("click", () => game.show(game.ply + 1))
+$("last").addEventListener("click", () => game.show(Infinity))
+$("to-game").addEventListener("click", () => game.show(Infinity))
 $("review").addEventListener("click", startReview)
-$("mode").addEventListener("click", () => setMode(state.mode === "analysis" ? "play" : "analysis"))
+$("mode").addEventListener("click", () => (game.mode === "analysis" ? game.leaveAnalysis() : game.analyse()))
 $("play-here").addEventListener("click", () => {
-    const position = positionAt(state.ply)
+    const position = game.position()
     newGame({startFen: position.fen(), human: position.turn()})
 })
 $("level").addEventListener("change", () => storage.saveSettings({level: $("level").value}))
@@ -661,6 +491,8 @@ $("import-file").addEventListener("change", async () => {
     if (file) importText(await file.text())
     $("import-file").value = ""
 })
+$("continue").addEventListener("click", () => game.resume())
+$("abandon").addEventListener("click", () => newGame())
 // A toggle with a fixed name: pressed is muted.
 function renderMute() {
     $("mute").setAttribute("aria-pressed", String(sound.muted))
@@ -676,49 +508,32 @@ renderMute()
 // keyboard input, text fields, drop-downs).
 document.addEventListener("keydown", (event) => {
     if (event.target.closest?.("input, textarea, select, svg, [contenteditable]")) return
-    const to = {ArrowLeft: state.ply - 1, ArrowRight: state.ply + 1, Home: 0, End: Infinity}[event.key]
+    const to = {ArrowLeft: game.ply - 1, ArrowRight: game.ply + 1, Home: 0, End: Infinity}[event.key]
     if (to === undefined || event.altKey || event.ctrlKey || event.metaKey) return
     event.preventDefault()
-    showPly(to)
+    game.show(to)
 })
-setInterval(tick, 100)
+setInterval(() => game.tick() || renderClocks(), 100)
 
-// A game kept from an earlier visit: shown, and continued or abandoned at the player's word.
-function offerSavedGame(saved) {
-    try {
-        state.startFen = saved.startFen
-        state.game = new Chess(saved.startFen)
-        for (const move of saved.moves) state.game.move(move)
-        state.clock = Clock.fromJSON(saved.clock)
-    } catch {
-        storage.forgetGame()
-        return false
-    }
-    state.human = saved.human
-    state.headers = saved.headers
-    state.mode = "play"
-    turnBoard(state.human)
-    showPly(state.game.history().length, false)
-    $("resume").hidden = false
-    showStatus("A game in progress was kept: continue it or abandon it.")
-    $("continue").onclick = () => {
-        $("resume").hidden = true
-        state.playing = true
-        render()
-        continueGame()
-    }
-    $("abandon").onclick = () => {
-        storage.forgetGame()
-        $("resume").hidden = true
-        newGame()
-    }
-    return true
-}
-
+render()
 engine.send("uci")
 await engine.waitFor((line) => line === "uciok")
 engine.send("isready")
 await engine.waitFor((line) => line === "readyok")
-state.ready = true
+page.ready = true
+// A game kept from an earlier visit is shown, and continued or abandoned at the player's word.
 const saved = storage.savedGame()
-if (!(saved?.moves?.length && offerSavedGame(saved))) newGame()
+let restored = false
+if (saved?.moves?.length) {
+    try {
+        game.restore(saved)
+        restored = true
+    } catch {
+        storage.forgetGame()
+    }
+}
+if (!restored) newGame()
+if (linkNote) {
+    page.note = linkNote
+    render()
+}

@@ -1,10 +1,10 @@
 // The board on the page: pieces, the last move, check, legal-move dots, premove and
 // arrows (hint, best move). It only draws; app.js decides what is shown.
-import {Chessboard, COLOR, FEN} from "./vendor/cm-chessboard/src/Chessboard.js"
-import {Accessibility} from "./vendor/cm-chessboard/src/extensions/accessibility/Accessibility.js"
-import {Arrows, ARROW_TYPE} from "./vendor/cm-chessboard/src/extensions/arrows/Arrows.js"
-import {Markers, MARKER_TYPE} from "./vendor/cm-chessboard/src/extensions/markers/Markers.js"
-import {PromotionDialog} from "./vendor/cm-chessboard/src/extensions/promotion-dialog/PromotionDialog.js"
+import {Chessboard, COLOR, FEN} from "cm-chessboard/src/Chessboard.js"
+import {Accessibility} from "cm-chessboard/src/extensions/accessibility/Accessibility.js"
+import {Arrows, ARROW_TYPE} from "cm-chessboard/src/extensions/arrows/Arrows.js"
+import {Markers, MARKER_TYPE} from "cm-chessboard/src/extensions/markers/Markers.js"
+import {PromotionDialog} from "cm-chessboard/src/extensions/promotion-dialog/PromotionDialog.js"
 
 export const MARK = {
     last: {class: "marker-last", slice: "markerFrame"},

@@ -1,7 +1,5 @@
 // Game review: every position of a game searched for a fixed time, the scores drawn as a
 // graph from White's side, and the moves that lost much marked.
-import {Chess} from "./vendor/chess.js/chess.js"
-
 const CLIP = 1000 // centipawns: mates and larger scores are drawn at the edge
 // The drop in the mover's score (centipawns, clipped) that marks a move.
 const DROPS = [
@@ -33,14 +31,14 @@ export class Review {
         this.running = false
     }
 
-    // Searches the positions of the game (chess.js's verbose `moves` from `startFen`) one
-    // after another for `movetime` ms; `onProgress(done, total)` after each, `onDone(values,
-    // marks)` at the end. Positions without a legal move are valued by the rules.
-    run({startFen, moves, movetime, onProgress, onDone}) {
+    // Searches the positions of the game (the game's `positions`, reached by chess.js's
+    // verbose `moves`) one after another for `movetime` ms; `onProgress(done, total)` after
+    // each, `onDone(values, marks)` at the end. Positions the rules have ended are valued by
+    // the rules.
+    run({positions, moves, movetime, onProgress, onDone}) {
         this.running = true
         const values = []
-        const total = moves.length + 1
-        const uci = moves.map((m) => m.lan)
+        const total = positions.length
         const next = () => {
             if (!this.running) return
             const i = values.length
@@ -48,17 +46,15 @@ export class Review {
                 this.running = false
                 return onDone(values, verdicts(values, moves))
             }
-            const position = new Chess(startFen)
-            for (const move of uci.slice(0, i)) position.move(move)
-            if (position.isGameOver()) {
-                values.push(position.isCheckmate() ? clipped({mate: 0}, position.turn()) : 0)
+            const position = positions[i]
+            if (position.end) {
+                values.push(position.end.reason === "checkmate" ? clipped({mate: 0}, position.turn) : 0)
                 onProgress(values.length, total)
                 return next()
             }
             const search = this.searches.start({
                 kind: "review",
-                startFen,
-                moves: uci.slice(0, i),
+                position,
                 go: `movetime ${movetime}`,
                 onBest: () => {
                     values.push(search.last ? clipped(search.last.score, "w") : (values.at(-1) ?? 0))

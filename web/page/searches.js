@@ -2,14 +2,14 @@
 // "bestmove", in order, and a new "go" waits until the running search has answered; so
 // the oldest search not yet answered is the one the "info" lines are about. A search
 // that is no longer wanted is cancelled: it is told to stop and its lines are dropped.
-import {Chess} from "./vendor/chess.js/chess.js"
-import {parseInfo, uciToMove} from "./uci.js"
+import {Chess} from "chess.js"
 
-const START = new Chess().fen()
+import {START_FEN} from "./pgn.js"
+import {parseInfo, uciToMove} from "./uci.js"
 
 // "position" for the game that starts at `startFen` and continues with `moves` (UCI text).
 export function positionCommand(startFen, moves) {
-    const from = startFen === START ? "startpos" : `fen ${startFen}`
+    const from = startFen === START_FEN ? "startpos" : `fen ${startFen}`
     return moves.length ? `position ${from} moves ${moves.join(" ")}` : `position ${from}`
 }
 
@@ -37,13 +37,11 @@ export class Searches {
         })
     }
 
-    // Starts a search of the position after `moves` from `startFen`; `go` is the rest of
-    // the "go" line. `onInfo(info)` gets each scored info line with the score as White's
-    // and the first move in SAN; `onBest(move)` the answer as chess.js's move.
-    start({kind, startFen, moves, go, onInfo = () => {}, onBest = () => {}}) {
-        const position = new Chess(startFen)
-        for (const move of moves) position.move(uciToMove(move))
-        const search = {kind, fen: position.fen(), cancelled: false, onInfo, onBest, last: null}
+    // Starts a search of `position` ({startFen, moves (UCI), fen}: the game's searchPosition);
+    // `go` is the rest of the "go" line. `onInfo(info)` gets each scored info line with the
+    // score as White's and the first move in SAN; `onBest(move)` the answer as chess.js's move.
+    start({kind, position: {startFen, moves, fen}, go, onInfo = () => {}, onBest = () => {}}) {
+        const search = {kind, fen, cancelled: false, onInfo, onBest, last: null}
         this.queue.push(search)
         this.engine.send(positionCommand(startFen, moves))
         this.engine.send(`go ${go}`)

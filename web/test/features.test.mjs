@@ -79,10 +79,10 @@ describe("the page's features", () => {
         await page.click("#play-here")
         await playersTurn(page)
         await playOnBoard(page, {from: "e2", to: "e3"})
-        await page.waitForFunction(() => window.kovraPage.state.over, {timeout: 30000})
+        await page.waitForFunction(() => window.kovraPage.game.end?.text, {timeout: 30000})
         const now = await pageState(page)
         assert.equal(now.over, "White ran out of time, but Black cannot mate: draw")
-        assert.equal(await value(page, () => window.kovraPage.state.result), "1/2-1/2")
+        assert.equal(await value(page, () => window.kovraPage.game.end?.result), "1/2-1/2")
         assert.match(await value(page, () => window.kovraPage.pgn()), /\[FEN "4k3\/8\/8\/8\/8\/8\/4P3\/4K3 w - - 0 1"\]/)
         assert.ok(checkTranscript(now.transcript) >= 1) // the analysis's and KOVRA's answers
         await page.close()
@@ -96,7 +96,7 @@ describe("the page's features", () => {
         assert.equal(await value(page, () => document.getElementById("takeback").disabled), true)
         const first = (await pageState(page)).history[0]
 
-        const reply = (await value(page, () => window.kovraPage.state.game.moves({verbose: true})))[0]
+        const reply = (await value(page, () => window.kovraPage.game.chess.moves({verbose: true})))[0]
         await playOnBoard(page, reply)
         await playersTurn(page)
         assert.notEqual(await page.$eval("#info-depth", (e) => e.textContent), "–", "KOVRA's search shown")
@@ -124,10 +124,10 @@ describe("the page's features", () => {
         await page.click("#first")
         assert.equal(placement(await boardFen(page)), placement(fenAfter(pgn, 0)))
         await page.keyboard.press("End")
-        assert.equal(await value(page, () => window.kovraPage.state.ply), 6)
+        assert.equal(await value(page, () => window.kovraPage.game.ply), 6)
         await page.click("#back")
         await page.click("#back")
-        assert.equal(await value(page, () => window.kovraPage.state.ply), 4)
+        assert.equal(await value(page, () => window.kovraPage.game.ply), 4)
 
         // Playing on from there asks first, then drops the two later moves.
         const asked = []
@@ -138,9 +138,9 @@ describe("the page's features", () => {
         await page.waitForFunction(() => window.kovraPage.view.moving === 0)
         await clickSquare(page, "f1")
         await clickSquare(page, "c4")
-        await page.waitForFunction(() => window.kovraPage.state.game.history().length === 5)
+        await page.waitForFunction(() => window.kovraPage.game.chess.history().length === 5)
         assert.match(asked[0], /2 later moves are dropped/)
-        assert.deepEqual(await value(page, () => window.kovraPage.state.game.history()),
+        assert.deepEqual(await value(page, () => window.kovraPage.game.chess.history()),
             ["e4", "e5", "Nf3", "Nc6", "Bc4"])
         await page.close()
     })
@@ -158,7 +158,7 @@ describe("the page's features", () => {
         await importText(page, exported)
         let now = await pageState(page)
         assert.deepEqual(now.history.map((m) => m.san), ["e4", "e5", "Qh5", "Nc6", "Bc4", "Nf6", "Qxf7#"])
-        assert.equal(await value(page, () => window.kovraPage.state.result), "1-0")
+        assert.equal(await value(page, () => window.kovraPage.game.end?.result), "1-0")
 
         for (const bad of ["1. e4 e9", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP w KQkq - 0 1", ""]) {
             await importText(page, bad)
@@ -219,7 +219,7 @@ describe("the page's features", () => {
         const marks = await page.$$eval("#graph circle.mark", (c) => c.map((e) => [e.dataset.ply, e.classList[1]]))
         assert.ok(marks.some(([ply, kind]) => ply === "6" && kind === "blunder"), JSON.stringify(marks))
         await page.click('#graph circle.mark.blunder[data-ply="6"]')
-        assert.equal(await value(page, () => window.kovraPage.state.ply), 6)
+        assert.equal(await value(page, () => window.kovraPage.game.ply), 6)
         assert.match(await page.$eval('#moves .move[data-ply="6"]', (e) => e.textContent), /^Nf6\?\?$/)
         await page.close()
     })
@@ -237,10 +237,10 @@ describe("the page's features", () => {
         await page.waitForFunction(() => window.kovraPage.view.moving === 0) // clicks wait for the board
         await clickSquare(page, "b1")
         await clickSquare(page, "c3")
-        assert.deepEqual(await value(page, () => window.kovraPage.state.premove), {from: "b1", to: "c3"})
+        assert.deepEqual(await value(page, () => window.kovraPage.game.premove), {from: "b1", to: "c3"})
         await page.evaluate(() => window.kovraPage.engine.send("stop")) // KOVRA answers now
-        await page.waitForFunction(() => window.kovraPage.state.game.history().length >= 3, {timeout: 30000})
-        assert.equal(await value(page, () => window.kovraPage.state.game.history()[2]), "Nc3")
+        await page.waitForFunction(() => window.kovraPage.game.chess.history().length >= 3, {timeout: 30000})
+        assert.equal(await value(page, () => window.kovraPage.game.chess.history()[2]), "Nc3")
         await page.close()
     })
 
@@ -252,12 +252,12 @@ describe("the page's features", () => {
         const before = (await pageState(page)).history.map((m) => m.san)
         await page.click("#mute")
         await page.reload()
-        await page.waitForFunction(() => window.kovraPage?.state.ready, {timeout: 60000})
+        await page.waitForFunction(() => window.kovraPage?.page.ready, {timeout: 60000})
         assert.equal(await value(page, () => document.getElementById("resume").hidden), false)
         await page.click("#continue")
         await playersTurn(page)
         assert.deepEqual((await pageState(page)).history.map((m) => m.san), before)
-        assert.equal(await value(page, () => window.kovraPage.state.playing), true)
+        assert.equal(await value(page, () => window.kovraPage.game.playing), true)
         assert.equal(await page.$eval("#mute", (e) => e.getAttribute("aria-pressed")), "true", "muted still")
         await page.close()
     })
@@ -315,7 +315,7 @@ describe("the page's features", () => {
                     document.querySelector(`#board rect[data-square="${name}"]`).getBoundingClientRect().toJSON(), square)
                 await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2)
             }
-            await page.waitForFunction(() => window.kovraPage.state.game.history()[0] === "Nf3", {timeout: 5000})
+            await page.waitForFunction(() => window.kovraPage.game.chess.history()[0] === "Nf3", {timeout: 5000})
             await page.close()
         })
     }
@@ -348,8 +348,8 @@ describe("the page's features", () => {
         for (const key of ["ArrowRight", "ArrowRight", "ArrowRight", "ArrowRight", "ArrowUp", "Enter", "ArrowUp", "ArrowUp", "Enter"]) {
             await page.keyboard.press(key)
         }
-        await page.waitForFunction(() => window.kovraPage.state.game.history().length >= 1, {timeout: 5000})
-        assert.equal(await value(page, () => window.kovraPage.state.game.history()[0]), "e4")
+        await page.waitForFunction(() => window.kovraPage.game.chess.history().length >= 1, {timeout: 5000})
+        assert.equal(await value(page, () => window.kovraPage.game.chess.history()[0]), "e4")
         await playersTurn(page)
         assert.match(await page.$eval("#announce", (e) => e.textContent), /^KOVRA plays \S+$/)
         assert.deepEqual(await value(page, () => window.kovraPage.sound.played.slice(0, 1)), ["move"])

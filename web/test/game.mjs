@@ -28,7 +28,7 @@ export async function openGame(session, clock, {query = "", viewport = {width: 1
     })
     await page.setViewport(viewport)
     await page.goto(`${session.url}?clock=${encodeURIComponent(clock)}${query}`)
-    await page.waitForFunction(() => window.kovraPage?.state.ready, {timeout: 60000})
+    await page.waitForFunction(() => window.kovraPage?.page.ready, {timeout: 60000})
     return page
 }
 
@@ -74,7 +74,7 @@ export async function clickSquare(page, square) {
 // Plays `move` (chess.js's verbose form) by clicking its two squares, and a queen in the
 // promotion dialog.
 export async function playOnBoard(page, move) {
-    const plies = await page.evaluate(() => window.kovraPage.state.game.history().length)
+    const plies = await page.evaluate(() => window.kovraPage.game.chess.history().length)
     await clickSquare(page, move.from)
     await clickSquare(page, move.to)
     if (move.promotion) {
@@ -83,8 +83,8 @@ export async function playOnBoard(page, move) {
     }
     // Taken, or the game ended meanwhile (a clock ran out).
     await page.waitForFunction((ply) => {
-        const {state} = window.kovraPage
-        return state.over || state.game.history().length >= ply
+        const {game} = window.kovraPage
+        return game.end || game.chess.history().length >= ply
     }, {timeout: 10000}, plies + 1)
 }
 
@@ -92,10 +92,10 @@ export async function playOnBoard(page, move) {
 // the board showing the position, as a player would wait before clicking.
 export function playersTurn(page, timeout = 60000) {
     return page.waitForFunction(() => {
-        const {state} = window.kovraPage
+        const {game} = window.kovraPage
         const {searches, view} = window.kovraPage
-        const ready = state.game.turn() === state.human && searches.idle
-        return state.over || (ready && view.moving === 0)
+        const ready = game.turn === game.human && searches.idle
+        return game.end || (ready && view.moving === 0)
     }, {timeout})
 }
 
@@ -119,14 +119,14 @@ export async function sixMovesClicked(session) {
         for (; played < 6; played++) {
             await playersTurn(page)
             const moves = await page.evaluate(() => {
-                const {state} = window.kovraPage
-                return state.over ? [] : state.game.moves({verbose: true})
+                const {game} = window.kovraPage
+                return game.end ? [] : game.chess.moves({verbose: true})
             })
             if (moves.length === 0) break
             await playOnBoard(page, moves[choose(moves.length)])
         }
         await playersTurn(page)
-        if (played === 6 && !(await page.evaluate(() => window.kovraPage.state.over))) return page
+        if (played === 6 && !(await page.evaluate(() => window.kovraPage.game.end?.text))) return page
         await page.close()
     }
     assert.fail("five games in a row ended within six random moves")
@@ -134,12 +134,12 @@ export async function sixMovesClicked(session) {
 
 export async function pageState(page) {
     return page.evaluate(() => {
-        const {state, engine} = window.kovraPage
+        const {game, page, engine} = window.kovraPage
         return {
-            fen: state.game.fen(),
-            history: state.game.history({verbose: true}),
-            over: state.over,
-            faults: state.faults,
+            fen: game.chess.fen(),
+            history: game.chess.history({verbose: true}),
+            over: game.end?.text ?? null,
+            faults: page.faults,
             transcript: engine.transcript,
             errors: engine.errors,
             moveList: [...document.querySelectorAll("#moves .move")].map((s) => s.textContent),

@@ -25,7 +25,7 @@ async function inBrowser(options, body, root = SITE) {
 async function visit(session) {
     const page = await newPage(session.browser)
     await page.goto(session.url)
-    await page.waitForFunction(() => window.kovraPage?.state.ready && navigator.serviceWorker.controller,
+    await page.waitForFunction(() => window.kovraPage?.page.ready && navigator.serviceWorker.controller,
         {timeout: 60000})
     assert.deepEqual(page.problems, [])
     return page
@@ -34,11 +34,11 @@ async function visit(session) {
 // The player's first move and KOVRA's answer to it.
 async function playAMove(page) {
     await playersTurn(page)
-    const move = await page.evaluate(() => window.kovraPage.state.game.moves({verbose: true})[0])
+    const move = await page.evaluate(() => window.kovraPage.game.chess.moves({verbose: true})[0])
     await playOnBoard(page, move)
-    await page.waitForFunction(() => window.kovraPage.state.game.history().length >= 2, {timeout: 60000})
+    await page.waitForFunction(() => window.kovraPage.game.chess.history().length >= 2, {timeout: 60000})
     const {faults, errors} = await page.evaluate(() => ({
-        faults: window.kovraPage.state.faults,
+        faults: window.kovraPage.page.faults,
         errors: window.kovraPage.engine.errors,
     }))
     assert.deepEqual({faults, errors}, {faults: [], errors: []})
@@ -83,7 +83,7 @@ test("after one visit the page reloads and plays without the network", async () 
         // Loaded again in the same tab. (Not by the DevTools protocol's reload: in a tab whose
         // first load was not isolated, Chromium then shows a page that is not isolated either.)
         await page.goto(session.url)
-        await page.waitForFunction(() => window.kovraPage?.state.ready, {timeout: 60000})
+        await page.waitForFunction(() => window.kovraPage?.page.ready, {timeout: 60000})
         await playAMove(page)
         assert.deepEqual(page.problems, [])
     })

@@ -122,8 +122,8 @@ describe("KOVRA in the browser", () => {
         for (;;) {
             await playersTurn(page)
             const {over, moves} = await page.evaluate(() => ({
-                over: window.kovraPage.state.over,
-                moves: window.kovraPage.state.game.moves({verbose: true}),
+                over: window.kovraPage.game.end?.text,
+                moves: window.kovraPage.game.chess.moves({verbose: true}),
             }))
             if (over) break
             await playOnBoard(page, moves[choose(moves.length)])

@@ -1,0 +1,213 @@
+// The game model's transitions, without a browser: each way a game ends, the take-back rule,
+// the clocks that start per side, untimed games, the analysis board and a kept game.
+import assert from "node:assert/strict"
+import {describe, test} from "node:test"
+
+import {Game} from "../../page/game.js"
+
+// A game whose clocks read a time the test sets.
+function gameAt(options = {}) {
+    const time = {now: 0}
+    const game = new Game({now: () => time.now})
+    const changes = []
+    game.onChange((kind) => changes.push(kind))
+    game.start({human: "w", control: "60+2", ...options})
+    return {game, time, changes}
+}
+
+const playAll = (game, moves) => moves.forEach((move) => game.play(move))
+
+describe("the game model", () => {
+    test("each side's clock runs only from that side's first move", () => {
+        const {game, time} = gameAt({human: "b"})
+        time.now = 5000
+        game.play("e4") // White's first move: untimed
+        assert.equal(game.clock.running, null)
+        time.now = 9000
+        game.play("e5") // Black's first move: untimed too
+        assert.deepEqual(game.clock.left, {w: 60000, b: 60000})
+        assert.equal(game.clock.running, "w")
+        time.now = 12000
+        game.play("Nf3") // timed: 3 s used, 2 s back
+        assert.deepEqual(game.clock.left, {w: 59000, b: 60000})
+        assert.equal(game.clock.running, "b")
+    })
+
+    test("untimed: no clock runs and nobody loses on time", () => {
+        const {game, time} = gameAt({control: "untimed"})
+        assert.equal(game.clock, null)
+        assert.equal(game.headers.TimeControl, "-")
+        playAll(game, ["e4", "e5", "Nf3"])
+        time.now = 1e9
+        assert.equal(game.tick(), false)
+        assert.equal(game.end, null)
+    })
+
+    const endings = [
+        {name: "checkmate", moves: ["f3", "e5", "g4", "Qh4#"],
+            end: {result: "0-1", reason: "checkmate", text: "Checkmate: Black wins"}},
+        {name: "stalemate", startFen: "7k/5Q2/6K1/8/8/8/8/8 w - - 0 1", moves: ["Kh6"],
+            end: {result: "1/2-1/2", reason: "stalemate", text: "Stalemate: draw"}},
+        {name: "repetition", moves: ["Nf3", "Nf6", "Ng1", "Ng8", "Nf3", "Nf6", "Ng1", "Ng8"],
+            end: {result: "1/2-1/2", reason: "repetition", text: "Draw by repetition"}},
+        {name: "insufficient material", startFen: "4k3/8/8/8/8/8/3p4/4K3 w - - 0 1", moves: ["Kxd2"],
+            end: {result: "1/2-1/2", reason: "material", text: "Draw: insufficient material"}},
+        {name: "resignation", moves: ["e4", "e5"], act: (game) => game.resign(),
+            end: {result: "0-1", reason: "resign", text: "White resigns: Black wins"}},
+        {name: "abort", moves: ["e4"], act: (game) => game.abort(),
+            end: {result: "*", reason: "abort", text: "Game aborted"}},
+        {name: "flag", moves: ["e4", "e5", "Nf3"], act: (game, time) => {
+            time.now += 70000
+            game.tick()
+        }, end: {result: "1-0", reason: "time", text: "Black lost on time: White wins"}},
+        {name: "flag against a bare king", startFen: "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", moves: ["e3", "Kd7", "e4", "Ke6"],
+            act: (game, time) => {
+                time.now += 70000
+                game.tick()
+            }, end: {result: "1/2-1/2", reason: "time", text: "White ran out of time, but Black cannot mate: draw"}},
+    ]
+    for (const {name, startFen, moves, act, end} of endings) {
+        test(`an end by ${name}: one record, the clock stopped, no take-back`, () => {
+            const {game, time} = gameAt({startFen})
+            playAll(game, moves)
+            act?.(game, time)
+            assert.deepEqual(game.end, end)
+            assert.equal(game.playing, false)
+            assert.equal(game.clock.running, null)
+            // One rule for every end: the result stands.
+            assert.equal(game.takeBackPlies(), 0)
+            game.takeBack()
+            assert.deepEqual(game.end, end)
+            assert.equal(game.moves.length, moves.length)
+            assert.throws(() => game.play("a3"))
+        })
+    }
+
+    test("resign waits for both sides' moves, abort is only before them", () => {
+        const {game} = gameAt()
+        game.resign()
+        assert.equal(game.end, null)
+        playAll(game, ["e4", "e5"])
+        game.abort()
+        assert.equal(game.end, null)
+    })
+
+    test("take back undoes the player's last move and KOVRA's answer, and restarts the right clock", () => {
+        const {game, time, changes} = gameAt()
+        assert.equal(game.takeBackPlies(), 0)
+        playAll(game, ["e4", "e5", "Nf3", "Nc6"])
+        assert.equal(game.takeBackPlies(), 2)
+        game.takeBack()
+        assert.deepEqual(game.moves.map((m) => m.san), ["e4", "e5"])
+        assert.equal(game.turn, "w")
+        assert.equal(game.clock.running, "w")
+        assert.equal(changes.at(-1), "takeBack")
+        game.play("d4") // KOVRA has not answered yet: only the player's move goes
+        assert.equal(game.takeBackPlies(), 1)
+        time.now = 1000
+        game.takeBack()
+        game.takeBack()
+        assert.equal(game.moves.length, 0)
+        assert.equal(game.clock.running, null, "no clock before the first move")
+    })
+
+    test("a move after the mover's time ran out is not made", () => {
+        const {game, time} = gameAt()
+        playAll(game, ["e4", "e5"])
+        time.now = 70000
+        assert.equal(game.play("Nf3"), null)
+        assert.equal(game.end.reason, "time")
+        assert.equal(game.moves.length, 2)
+    })
+
+    test("browsing changes the shown position only; a move goes to the game's end", () => {
+        const {game} = gameAt()
+        playAll(game, ["e4", "e5", "Nf3"])
+        game.show(1)
+        assert.equal(game.ply, 1)
+        assert.equal(game.atEnd, false)
+        assert.equal(game.position().fen(), game.moves[0].after)
+        game.show(-4)
+        assert.equal(game.ply, 0)
+        game.play("Nc6")
+        assert.equal(game.ply, 4)
+        assert.equal(game.moves.length, 4)
+    })
+
+    test("the analysis board plays from the shown position and leaves back to the same end", () => {
+        const {game} = gameAt()
+        playAll(game, ["f3", "e5", "g4", "Qh4#"])
+        const end = game.end
+        game.analyse()
+        assert.equal(game.mode, "analysis")
+        game.show(2)
+        game.playHere("d4")
+        assert.deepEqual(game.moves.map((m) => m.san), ["f3", "e5", "d4"])
+        assert.equal(game.end, null)
+        game.leaveAnalysis()
+        assert.equal(game.mode, "play")
+        assert.equal(game.playing, false)
+
+        const {game: other} = gameAt()
+        playAll(other, ["f3", "e5", "g4", "Qh4#"])
+        other.analyse()
+        other.leaveAnalysis()
+        assert.deepEqual(other.end, end)
+    })
+
+    test("a game in progress cannot go to the analysis board", () => {
+        const {game} = gameAt()
+        game.play("e4")
+        game.analyse()
+        assert.equal(game.mode, "play")
+    })
+
+    test("a kept game comes back stopped, and continues with its clocks", () => {
+        const {game, time} = gameAt()
+        playAll(game, ["e4", "e5", "Nf3"])
+        time.now = 4000
+        const saved = JSON.parse(JSON.stringify(game.toSaved()))
+        const {game: again, time: later} = gameAt()
+        later.now = 100000
+        again.restore(saved)
+        assert.equal(again.suspended, true)
+        assert.equal(again.playing, false)
+        assert.deepEqual(again.moves.map((m) => m.san), ["e4", "e5", "Nf3"])
+        assert.deepEqual(again.clock.left, {w: 62000, b: 56000})
+        again.resume()
+        assert.equal(again.clock.running, "b")
+        later.now = 101000
+        assert.equal(again.clock.toJSON().left.b, 55000)
+        assert.throws(() => again.restore({...saved, moves: ["e2e4", "e2e4"]}))
+        assert.throws(() => again.restore({...saved, clock: {base: 1, increment: 0, left: {}}}))
+    })
+
+    test("only a game with moves that goes on is kept", () => {
+        const {game} = gameAt()
+        assert.equal(game.toSaved(), null)
+        game.play("e4")
+        assert.notEqual(game.toSaved(), null)
+        game.abort()
+        assert.equal(game.toSaved(), null)
+    })
+
+    test("every change is announced by its name", () => {
+        const {game, changes} = gameAt()
+        playAll(game, ["e4", "e5"])
+        game.show(0)
+        game.setPremove({from: "g1", to: "f3"})
+        game.resign()
+        assert.deepEqual(changes, ["start", "play", "play", "show", "premove", "resign"])
+    })
+
+    test("the positions of a game for a review, each with its end by the rules", () => {
+        const {game} = gameAt()
+        playAll(game, ["f3", "e5", "g4", "Qh4#"])
+        const positions = game.positions()
+        assert.equal(positions.length, 5)
+        assert.deepEqual(positions[2].moves, ["f2f3", "e7e5"])
+        assert.equal(positions[2].fen, game.moves[1].after)
+        assert.deepEqual(positions.map((p) => p.end?.reason ?? null), [null, null, null, null, "checkmate"])
+        assert.deepEqual(game.searchPosition(1), {startFen: game.startFen, moves: ["f2f3"], fen: game.moves[0].after})
+    })
+})
