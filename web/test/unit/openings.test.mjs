@@ -5,8 +5,8 @@ import {gzipSync} from "node:zlib"
 
 import {Chess} from "chess.js"
 
-import {buildTable, readSources} from "../openings/table.mjs"
-import {openingOf, parseOpenings, readOpenings} from "../page/openings.js"
+import {buildTable, readSources} from "../../openings/table.mjs"
+import {openingOf, parseOpenings, readOpenings} from "../../page/openings.js"
 
 const table = parseOpenings(buildTable(readSources()))
 

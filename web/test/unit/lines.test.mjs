@@ -4,7 +4,7 @@ import {test} from "node:test"
 
 import {Chess} from "chess.js"
 
-import {addMove, isMainLine, lineThrough, movetextWords, newNode, pathTo, promote, readMoves, removeLine} from "../page/lines.js"
+import {addMove, isMainLine, lineThrough, movetextWords, newNode, pathTo, promote, readMoves, removeLine} from "../../page/lines.js"
 
 const START = new Chess().fen()
 

@@ -4,7 +4,7 @@ import {test} from "node:test"
 
 import {Chess} from "chess.js"
 
-import {materialCount} from "../page/material.js"
+import {materialCount} from "../../page/material.js"
 
 function count(sans, start) {
     const position = new Chess(start)
