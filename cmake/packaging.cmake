@@ -1,5 +1,12 @@
 # What `cmake --install` puts where, and the release packages CPack makes from it:
-# a .deb for Linux, a .zip for Windows, a .zip of the web page with the WebAssembly engine.
+# a .deb for Linux, a .zip for Windows, a .zip of the web page with the WebAssembly engine,
+# and for a static build a .tar.gz that runs on any Linux of its processor.
+
+# Debian's names for the processors, which the packages and archives carry.
+set(kovraArchOf_x86_64 amd64)
+set(kovraArchOf_aarch64 arm64)
+set(kovraArchOf_armv7l armhf)
+set(kovraArch ${kovraArchOf_${CMAKE_SYSTEM_PROCESSOR}})
 
 if(EMSCRIPTEN)
     # The page's static files at the top (web/CMakeLists.txt installs them), for any web
@@ -10,6 +17,11 @@ elseif(WIN32)
     set(KOVRA_INSTALL_BINDIR .)
     install(FILES README.md DESTINATION . RENAME README.txt)
     install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
+elseif(KOVRA_STATIC)
+    # A folder a user unpacks anywhere, on any distribution: the executable at the top, which
+    # needs no library of the system, beside the README and the licence.
+    set(KOVRA_INSTALL_BINDIR .)
+    install(FILES README.md LICENSE DESTINATION .)
 else()
     # Chess engines go where Debian puts its own (/usr/games, /usr/local/games): on the
     # default PATH and where GUIs look for them.
@@ -61,6 +73,13 @@ elseif(WIN32)
     set(CPACK_GENERATOR ZIP)
     set(CPACK_SYSTEM_NAME windows-amd64)
     set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+elseif(KOVRA_STATIC)
+    if(NOT kovraArch)
+        message(FATAL_ERROR "no archive name known for ${CMAKE_SYSTEM_PROCESSOR}")
+    endif()
+    set(CPACK_GENERATOR TGZ)
+    set(CPACK_SYSTEM_NAME linux-${kovraArch})
+    set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 else()
     set(CPACK_GENERATOR DEB)
     set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
@@ -74,17 +93,22 @@ else()
         set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
     else()
         # Debian's name for the target processor; the host's is only right for a native build.
-        if(CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
-            set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
-        else()
+        if(NOT kovraArch)
             message(FATAL_ERROR "no Debian architecture known for ${CMAKE_SYSTEM_PROCESSOR}")
         endif()
+        set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${kovraArch})
         # The cross libraries carry no symbol files for the target, so dpkg-shlibdeps would
         # name the cross-toolchain packages. Written out instead, as the target system names
         # them: the newest symbol versions the binary takes are GLIBC_2.34 and GLIBCXX_3.4.30
         # (GCC 12's C++ library), the same as the amd64 build's (.ci/run compares the C
-        # library's with the binary).
-        set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libstdc++6 (>= 12)")
+        # library's with the binary). On 32-bit ARM the binary also takes the unwinder and
+        # 64-bit integer helpers of GCC_3.5 from libgcc_s.
+        set(kovraGccS 3.0)
+        if(kovraArch STREQUAL "armhf")
+            set(kovraGccS 3.5)
+        endif()
+        set(CPACK_DEBIAN_PACKAGE_DEPENDS
+            "libc6 (>= 2.34), libgcc-s1 (>= ${kovraGccS}), libstdc++6 (>= 12)")
     endif()
 endif()
 

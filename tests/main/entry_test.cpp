@@ -37,6 +37,8 @@ TEST(Entry, VersionQueryPrintsOnlyTheDetailedName) {
         const std::string tail = " for windows-amd64\n";
 #elif defined(__aarch64__)
         const std::string tail = " for linux-arm64\n";
+#elif defined(__arm__)
+        const std::string tail = " for linux-armhf\n";
 #else
         const std::string tail = " for linux-amd64\n";
 #endif

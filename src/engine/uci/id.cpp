@@ -44,6 +44,9 @@ constexpr const char* archText = "amd64";
 constexpr const char* archText = "386";
 #elif defined(__aarch64__) || defined(_M_ARM64)
 constexpr const char* archText = "arm64";
+#elif defined(__arm__) && defined(__ARM_PCS_VFP)
+// Debian's name for 32-bit ARM that passes floats in VFP registers.
+constexpr const char* archText = "armhf";
 #elif defined(__wasm32__)
 constexpr const char* archText = "wasm32";
 #else
