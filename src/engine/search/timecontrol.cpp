@@ -16,10 +16,11 @@ constexpr float moveTimeMarginMaxMS = 1000.0f;
 constexpr float minBudgetMS = 100.0f;
 constexpr float maxBudgetMS = 60000.0f;
 // The budget above leaves at least the reserve on the clock once the increment is credited. But
-// the increment arrives only after the move, so the budget is kept as it is only while the clock
-// holds the reserve and the budget takes at most half of it: then a late answer still finds time
-// on the clock. Elsewhere (a clock under the reserve, where the floor would take over, or an
-// increment larger than the clock can lend) a move may cost at most what the clock affords: a
+// the increment arrives only after the move, so the budget is kept as it is only while it is at
+// least the floor and takes at most half of the clock: then a late answer still finds time on
+// the clock. Elsewhere (where the floor would take over, because clock and increments hold less
+// than the reserve and 20 floors, or an increment larger than the clock can lend) a move may
+// cost at most what the clock affords: a
 // sixteenth of the clock plus the increment, and never more than half of the clock. From that
 // the engine's own overhead is taken off (the poll that notices the budget is spent, thread
 // start-up, writing "bestmove", the GUI's pipe: 5 to 15 ms a move on a loaded machine, at worst
@@ -55,9 +56,9 @@ float maxMoveTimeMS(board::SideType toMove, const Limits& limits) {
     }
     const float clock = toMove == board::WHITE ? limits.wtime : limits.btime;
     const float increment = toMove == board::WHITE ? limits.winc : limits.binc;
-    const float budget = clampBudget((clock + movesToGo * increment - clockReserveMS) / movesToGo);
-    if (clock >= clockReserveMS && budget + answerOverheadMS <= clockShareMax * clock)
-        return budget;
+    const float share = (clock + movesToGo * increment - clockReserveMS) / movesToGo;
+    const float budget = clampBudget(share);
+    if (share >= minBudgetMS && budget + answerOverheadMS <= clockShareMax * clock) return budget;
     // A NaN share leaves the budget alone: an unusable clock is the floor's to absorb.
     float affordable = affordableShare * (clock + increment);
     if (!(affordable <= clockShareMax * clock)) affordable = clockShareMax * clock;

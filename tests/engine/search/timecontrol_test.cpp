@@ -50,9 +50,9 @@ TEST(TimeBudget, FollowsTheClocksAndTheClamp) {
 }
 
 TEST(TimeBudget, NeverSpendsMoreThanAShortClockAffords) {
-    // Under the 5 s reserve, or where the budget would take more than half the clock, a
-    // sixteenth of clock plus increment, at most half the clock, less 30 ms for answering, and
-    // never under 1 ms.
+    // Where the floor would take over (clock and 20 increments under 7 s), or where the budget
+    // would take more than half the clock, a sixteenth of clock plus increment, at most half the
+    // clock, less 30 ms for answering, and never under 1 ms.
     const BudgetCase cases[] = {
         {"1 s without increment, below the floor", WHITE, 1000, 1000, 0, 0, 0, 32.5f},
         {"600 ms without increment", WHITE, 600, 60000, 0, 0, 0, 7.5f},
@@ -77,8 +77,16 @@ TEST(TimeBudget, NeverSpendsMoreThanAShortClockAffords) {
         {"5 min and 2 s increments", WHITE, 300000, 300000, 2000, 2000, 0, 16750},
         {"2 min left at 3 min and 2 s increments", WHITE, 120000, 120000, 2000, 2000, 0, 7750},
         {"at the 5 s reserve with 2 s increments", WHITE, 5000, 5000, 2000, 2000, 0, 2000},
+        // Under the reserve too, where the increments bring the budget above the floor.
+        {"3 s and 1 s increments", WHITE, 3000, 3000, 1000, 1000, 0, 900},
+        {"4 s and 1.15 s increments", BLACK, 4000, 4000, 1150, 1150, 0, 1100},
+        {"4 s and 300 ms increments", WHITE, 4000, 4000, 300, 300, 0, 250},
+        {"1 s and 300 ms increments: just the floor", WHITE, 1000, 1000, 300, 300, 0, 100},
+        {"1 s and 299 ms increments: the cap, under the floor", WHITE, 1000, 1000, 299, 299, 0,
+         51.1875f},
         // A budget of half the clock would overdraw it before the increment arrives.
         {"8 s and 4 s increments", WHITE, 8000, 8000, 4000, 4000, 0, 720},
+        {"2 s and 2 s increments", WHITE, 2000, 2000, 2000, 2000, 0, 220},
         {"15 min and 10 s increments", BLACK, 900000, 900000, 10000, 10000, 0, 54750},
     };
     for (const auto& c : cases) {
