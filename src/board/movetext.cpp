@@ -34,27 +34,42 @@ std::string MoveToString(uint16_t move) {
     return s;
 }
 
-uint16_t StringToMove(std::string_view move) {
+namespace {
+// The move the text's form gives, or NaMInt with the reason it is unreadable.
+uint16_t readMove(std::string_view move, std::string_view& rejected) {
     if (move == noneText) return NaMInt;
     if (move.size() != 4 && move.size() != 5) {
-        logRejected("length", move);
+        rejected = "length";
         return NaMInt;
     }
     int fromFile = move[0] - 'a', fromRank = move[1] - '1';
     int toFile = move[2] - 'a', toRank = move[3] - '1';
     for (int v : {fromFile, fromRank, toFile, toRank}) {
         if (v < 0 || v > 7) {
-            logRejected("range", move);
+            rejected = "range";
             return NaMInt;
         }
     }
     if (move.size() == 4) return encodeMove(fromRank, fromFile, toRank, toFile);
     char promote = move[4];
     if (promote != 'q' && promote != 'r' && promote != 'b' && promote != 'n') {
-        logRejected("promotion", move);
+        rejected = "promotion";
         return NaMInt;
     }
     return encodeMoveWithPromotion(fromRank, fromFile, toRank, toFile, uint8_t(promote));
+}
+}  // namespace
+
+uint16_t StringToMove(std::string_view move) {
+    std::string_view rejected;
+    const uint16_t code = readMove(move, rejected);
+    if (!rejected.empty()) logRejected(rejected, move);
+    return code;
+}
+
+bool IsMoveText(std::string_view text) {
+    std::string_view rejected;
+    return readMove(text, rejected) != NaMInt;
 }
 
 }  // namespace board

@@ -13,5 +13,7 @@ namespace board {
 std::string MoveToString(uint16_t move);
 // Checks the form only; unreadable text gives NaMInt and a debug-log line.
 uint16_t StringToMove(std::string_view move);
+// Whether StringToMove reads a move from `text`; asking logs nothing.
+bool IsMoveText(std::string_view text);
 
 }  // namespace board

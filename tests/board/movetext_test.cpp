@@ -53,6 +53,12 @@ TEST(MoveText, UnreadableTextGivesNoMove) {
          {"e7e8Q", "e2e9", "i2e4", "e2e4e4", "", "e2e", "e7e8k", "a0a1", "E2E4", "e2e4 "}) {
         SCOPED_TRACE(bad);
         EXPECT_EQ(board::StringToMove(bad), board::NaMInt);
+        EXPECT_FALSE(board::IsMoveText(bad));
+    }
+    EXPECT_FALSE(board::IsMoveText("(none)"));
+    for (std::string_view good : {"e2e4", "e7e8q", "a1h8", "h2h1n"}) {
+        SCOPED_TRACE(good);
+        EXPECT_TRUE(board::IsMoveText(good));
     }
 }
 

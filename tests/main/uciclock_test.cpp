@@ -30,6 +30,8 @@ TEST(UciClock, GoValuesReachTheSearchAsRead) {
          "go: entry (wtime = 60000, btime = 60000, winc = 0, binc = 0, movetime = 1234)"},
         {"go ponder wtime 100", defaults},
         {"go wtime 1e39 btime nan winc inf", defaults},
+        {"go searchmoves g1f3 d2d4 wtime 1000 btime 1000 winc 10",
+         "go: entry (wtime = 1000, btime = 1000, winc = 10, binc = 0, movetime = 0)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.go);
@@ -65,6 +67,8 @@ TEST(UciClock, TheSearchAnswersWithinItsBudget) {
         {"white's clock", KIWIPETE, "go wtime 10000 btime 1000000 winc 0", 250},
         {"black's clock with increment", blackToMove, "go wtime 1000000 btime 8000 binc 100", 250},
         {"nearly out of time", KIWIPETE, "go wtime 1000 btime 1000", 32.5},
+        {"the clock after searchmoves", KIWIPETE, "go searchmoves e1g1 e2a6 wtime 1000 btime 1000",
+         32.5},
     };
     // Generous: the budget is checked every 2 ms, but this box is shared and
     // the sanitizer builds are slow to unwind a search.

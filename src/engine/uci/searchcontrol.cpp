@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "board/movetext.h"
 #include "engine/uci/infoline.h"
 #include "engine/uci/output.h"
 #include "engine/uci/platform.h"
@@ -30,17 +31,27 @@ Limits parseGoParameters(std::span<const std::string> words) {
         return params;
     }
     // Key and value come in pairs; an unknown key takes its value with it, and a
-    // key without a value is ignored.
-    for (size_t i = 1; i + 1 < words.size(); i += 2) {
+    // key without a value is ignored. "searchmoves" is followed by a list of moves, not one
+    // value: the moves are passed over (the search does not restrict itself to them), so that
+    // the clock after them is read.
+    size_t i = 1;
+    while (i + 1 < words.size()) {
         const std::string& key = words[i];
+        if (key == "searchmoves") {
+            ++i;
+            while (i < words.size() && board::IsMoveText(words[i])) ++i;
+            continue;
+        }
         float* target = key == "wtime"      ? &params.wtime
                         : key == "btime"    ? &params.btime
                         : key == "winc"     ? &params.winc
                         : key == "binc"     ? &params.binc
                         : key == "movetime" ? &params.movetime
                                             : nullptr;
-        if (!target) continue;
-        if (auto value = readClockValue(words[i + 1])) *target = *value;
+        if (target) {
+            if (auto value = readClockValue(words[i + 1])) *target = *value;
+        }
+        i += 2;
     }
     return params;
 }

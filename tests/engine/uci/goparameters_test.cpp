@@ -52,6 +52,19 @@ TEST(GoParameters, ReadsKeysAndValuesInPairs) {
         {{"go", "depth", "wtime", "100"}, {false, 60000, 60000, 0, 0, 0}},
         {{"go", "ponder", "wtime", "100", "btime", "200"}, {false, 60000, 60000, 0, 0, 0}},
         {{"go", "depth", "5", "btime", "200"}, {false, 60000, 200, 0, 0, 0}},
+        // The moves after "searchmoves" are passed over, however many, and the pairs after
+        // them read; a word that is no move ends the list.
+        {{"go", "searchmoves", "g1f3", "d2d4", "wtime", "1000", "btime", "1000"},
+         {false, 1000, 1000, 0, 0, 0}},
+        {{"go", "searchmoves", "h2h3", "g2g4", "movetime", "500"},
+         {false, 60000, 60000, 0, 0, 500}},
+        {{"go", "wtime", "100", "searchmoves", "e7e8q", "binc", "20"},
+         {false, 100, 60000, 0, 20, 0}},
+        {{"go", "searchmoves", "e2e4", "depth", "5", "winc", "30"},
+         {false, 60000, 60000, 30, 0, 0}},
+        {{"go", "searchmoves", "btime", "300"}, {false, 60000, 300, 0, 0, 0}},
+        {{"go", "searchmoves", "e2e4", "e7e5"}, {false, 60000, 60000, 0, 0, 0}},
+        {{"go", "searchmoves", "e2e9", "wtime", "100"}, {false, 60000, 60000, 0, 0, 0}},
         // Keys are matched exactly.
         {{"go", "WTIME", "100", "wtime ", "100"}, {false, 60000, 60000, 0, 0, 0}},
         // "infinite" counts only as the first word after "go".
