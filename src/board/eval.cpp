@@ -123,15 +123,6 @@ constexpr std::array<std::array<int, 64>, 2> pawnAdvanceBySquare = [] {
     return h;
 }();
 
-// Per side, the squares where the advance bonus is more than nothing.
-constexpr std::array<uint64_t, 2> pawnAdvanceSquares = [] {
-    std::array<uint64_t, 2> sets{};
-    for (int side : {WHITE, BLACK})
-        for (int sq = 0; sq < 64; ++sq)
-            if (pawnAdvanceBySquare[side][sq] != 0) sets[side] |= bitboards::bit(sq);
-    return sets;
-}();
-
 // A side's pawns that earn or pay each pawn term; a pawn protected from both sides is in both
 // protected sets.
 struct PawnSets {
@@ -322,22 +313,6 @@ void sideTerms(const ScanContext& ctx, uint64_t mask, Sum& s) {
     if (sets.of(side, KING) & mask) kingTerms<side>(ctx, 0, s);
 }
 
-// The pieces of `side` whose terms can add anything: every other one adds only zeros, which
-// change no sum, so the sums that go piece by piece pass them by. Whatever a term above pays or
-// earns for must keep its pieces in here.
-template <SideType side>
-[[gnu::always_inline]] inline uint64_t piecesWithTerms(const ScanContext& ctx) {
-    const PieceSets& sets = ctx.maps.sets;
-    const PawnSets& p = ctx.maps.pawns[side];
-    const uint64_t exposed = ~ctx.maps.covered[side];
-    const uint64_t pawnTerms = (ctx.advancingFiles & pawnAdvanceSquares[side]) | p.protectedLeft |
-                               p.protectedRight | p.doubled | p.isolated;
-    const uint64_t queenTerms = ctx.earlyQueen ? ~uint64_t(0) : exposed;
-    return (sets.of(side, PAWN) & pawnTerms) | (sets.of(side, KNIGHT) & exposed) |
-           sets.of(side, BISHOP) | sets.of(side, ROOK) | (sets.of(side, QUEEN) & queenTerms) |
-           (ctx.inCheck[side] ? sets.of(side, KING) : 0);
-}
-
 // The terms of one piece by kind: the one dispatch, for the sums that go piece by piece.
 template <SideType side, class Sum>
 inline void kindTerms(Kind kind, const ScanContext& ctx, int sq, Sum& s) {
@@ -471,10 +446,11 @@ WITH_POPCNT_BUILD(Tally, pieceScan, (const Board& brd), (brd)) {
     }
 
     // From the first shield term on, what follows is added to the float as the scan adds it,
-    // term by term, piece by piece; before it, the sum is exact in halves.
+    // term by term, piece by piece, every piece (one that adds nothing changes no sum, but
+    // passing such pieces by saved under 2 % of a search, for a second copy of every term's
+    // condition); before it, the sum is exact in halves.
     ExactSum exact;
     bool fractional = false;
-    const uint64_t withTerms = piecesWithTerms<WHITE>(ctx) | piecesWithTerms<BLACK>(ctx);
     float val = 0;
     // Inlined by force: the popcount twin of this function inlines what it calls, but GCC may
     // first split a lambda and leave its tail out of line, built without the instruction.
@@ -485,7 +461,7 @@ WITH_POPCNT_BUILD(Tally, pieceScan, (const Board& brd), (brd)) {
             return;
         }
         OrderedSum ordered{val};
-        for (uint64_t rest = withTerms & mask; rest != 0; rest &= rest - 1)
+        for (uint64_t rest = maps.occupied & mask; rest != 0; rest &= rest - 1)
             pieceTerms(ctx, std::countr_zero(rest), ordered);
         val = ordered.val;
     };

@@ -12,6 +12,7 @@
 #include "board/piecesets.h"
 #include "fixtures/boards.h"
 #include "fixtures/epd.h"
+#include "support/repin.h"
 
 namespace {
 
@@ -123,7 +124,10 @@ TEST(Evaluation, TermsHaveTheirWorkedValues) {
         b.castlingDone = c.castlingDone;
         if (c.castlingRights != keepRights)
             b.castlingRights = board::CastlingRightType(c.castlingRights);
-        EXPECT_NEAR(withoutNoise(b), c.expected, replayTolerance);
+        const float value = withoutNoise(b);
+        EXPECT_NEAR(value, c.expected, replayTolerance);
+        if (!(std::fabs(value - c.expected) <= replayTolerance))
+            testsupport::RepinAdd(__FILE__, c.name, 2, value - c.expected);
     }
 }
 

@@ -4,7 +4,9 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "board/eval.h"
@@ -12,6 +14,7 @@
 #include "engine/search/abwalk.h"
 #include "engine/search/search.h"
 #include "searchsupport.h"
+#include "support/repin.h"
 
 namespace {
 
@@ -72,6 +75,24 @@ const WalkCase walkCases[] = {
       {124, 0x4464386a, "f2g2", 90, 720}}},
 };
 
+// Move text as a string literal of the table.
+std::string moveLiteral(std::string_view move) {
+    std::string text(1, '"');
+    text.append(move).push_back('"');
+    return text;
+}
+
+// One iteration as a row of the table writes it.
+std::string iterationText(uint64_t nodes, uint32_t bits, const std::string& move,
+                          const engine::Search& search) {
+    char text[128];
+    std::snprintf(text, sizeof text, "{%llu, %s, \"%s\", %llu, %llu}",
+                  static_cast<unsigned long long>(nodes), testsupport::Hex32(bits).c_str(),
+                  move.c_str(), static_cast<unsigned long long>(search.tCacheHit),
+                  static_cast<unsigned long long>(search.tCacheMiss));
+    return text;
+}
+
 TEST(WalkBits, IterationsKeepTheirCountsValuesMovesAndCacheTraffic) {
     for (const WalkCase& c : walkCases) {
         SCOPED_TRACE(c.name);
@@ -79,18 +100,28 @@ TEST(WalkBits, IterationsKeepTheirCountsValuesMovesAndCacheTraffic) {
         const board::Board& root = game.Current();
         engine::Search search;  // one search's caches over the iterations
         board::Seed(seed);
+        std::string depths;  // what the row's iterations are now, in its syntax
+        bool moved = false;
         for (int64_t baseDepth = 2; baseDepth <= 4; ++baseDepth) {
             SCOPED_TRACE(testing::Message() << "base depth " << baseDepth);
             const engine::WalkResult r = searchtest::WalkRoot(search, root, baseDepth);
             const uint16_t* best = search.bestMoveCache.Find(root.hash);
             const Iteration& want = c.depth[baseDepth - 2];
+            const uint32_t bits = std::bit_cast<uint32_t>(r.value);
+            const std::string move = board::MoveToString(r.move);
             EXPECT_EQ(r.cnt, want.nodes);
-            EXPECT_EQ(std::bit_cast<uint32_t>(r.value), want.valueBits) << "value " << r.value;
-            EXPECT_EQ(board::MoveToString(r.move), want.move);
-            EXPECT_EQ(board::MoveToString(best != nullptr ? *best : board::NaMInt), want.move);
+            EXPECT_EQ(bits, want.valueBits) << "value " << r.value;
+            EXPECT_EQ(move, want.move);
+            EXPECT_EQ(board::MoveToString(best != nullptr ? *best : board::NaMInt), move);
             EXPECT_EQ(search.tCacheHit, want.hits);
             EXPECT_EQ(search.tCacheMiss, want.misses);
+            moved = moved || r.cnt != want.nodes || bits != want.valueBits || move != want.move ||
+                    search.tCacheHit != want.hits || search.tCacheMiss != want.misses;
+            depths += depths.empty() ? "{" : ", ";
+            depths += iterationText(r.cnt, bits, move, search);
         }
+        depths += "}";
+        if (moved) testsupport::RepinField(__FILE__, c.name, 3, depths);
     }
 }
 
@@ -128,12 +159,23 @@ TEST(WalkBits, DeepIterationsKeepTheTieOrder) {
             nodes += r.cnt;
         }
         const uint16_t* best = search.bestMoveCache.Find(root.hash);
+        const uint32_t bits = std::bit_cast<uint32_t>(r.value);
+        const std::string move = board::MoveToString(r.move);
         EXPECT_EQ(nodes, c.nodes);
-        EXPECT_EQ(std::bit_cast<uint32_t>(r.value), c.valueBits) << "value " << r.value;
-        EXPECT_EQ(board::MoveToString(r.move), c.move);
-        EXPECT_EQ(board::MoveToString(best != nullptr ? *best : board::NaMInt), c.move);
+        EXPECT_EQ(bits, c.valueBits) << "value " << r.value;
+        EXPECT_EQ(move, c.move);
+        EXPECT_EQ(board::MoveToString(best != nullptr ? *best : board::NaMInt), move);
         EXPECT_EQ(search.tCacheHit, c.hits);
         EXPECT_EQ(search.tCacheMiss, c.misses);
+        // The fields from the node count on: nodes, bits, move, hits, misses.
+        const std::string fields[] = {std::to_string(nodes), testsupport::Hex32(bits),
+                                      moveLiteral(move), std::to_string(search.tCacheHit),
+                                      std::to_string(search.tCacheMiss)};
+        const std::string pinned[] = {std::to_string(c.nodes), testsupport::Hex32(c.valueBits),
+                                      moveLiteral(c.move), std::to_string(c.hits),
+                                      std::to_string(c.misses)};
+        for (int i = 0; i < 5; ++i)
+            if (fields[i] != pinned[i]) testsupport::RepinField(__FILE__, c.name, 3 + i, fields[i]);
     }
 }
 
