@@ -9,7 +9,10 @@ import {ARROW, BoardView, COLOR} from "./board-view.js"
 import {DEFAULT_CONTROL, describeControl, formatClock, other, parseControl} from "./clock.js"
 import {Game, SIDE_NAME} from "./game.js"
 import {goCommand} from "./levels.js"
+import {pathTo} from "./lines.js"
+import {materialCount} from "./material.js"
 import {renderMoves} from "./move-list.js"
+import {loadOpenings, openingOf} from "./openings.js"
 import {endByRules, fromText, pgnDate, toPgn} from "./pgn.js"
 import {drawGraph, Review} from "./review.js"
 import {formatScore, Searches} from "./searches.js"
@@ -242,7 +245,7 @@ function currentPgn() {
         Black: game.human === "b" ? "You" : kovra,
         TimeControl: game.headers.TimeControl ?? "-",
     }
-    return toPgn({startFen: game.startFen, moves: game.moves.map((m) => m.san), headers, end: game.end})
+    return toPgn({startFen: game.startFen, moves: game.moves.map((m) => m.san), root: game.root, headers, end: game.end})
 }
 
 async function copyPgn() {
@@ -316,10 +319,6 @@ function onMoveInput(event) {
                 ? game.position().moves({square: event.squareFrom, verbose: true}).filter((m) => m.to === event.squareTo)
                 : []
             if (legal.length === 0) return false
-            const later = game.moves.length - game.ply
-            if (later > 0 && !confirm(`Play on from here? The ${later} later move${later > 1 ? "s are" : " is"} dropped.`)) {
-                return false
-            }
             if (legal.some((m) => m.promotion)) {
                 view.board.showPromotionDialog(event.squareTo, legal[0].color, (result) => {
                     if (result.type === PROMOTION_DIALOG_RESULT_TYPE.pieceSelected) {
@@ -397,6 +396,47 @@ function renderClocks() {
     }
 }
 
+// The opening table, fetched from the page's own files once the page is up; the name waits.
+let openings = null
+loadOpenings().then((table) => {
+    openings = table
+    renderLine()
+}, (error) => console.warn("no opening names:", error.message))
+
+const PIECE_NAME = {p: "pawn", n: "knight", b: "bishop", r: "rook", q: "queen"}
+
+// What the shown line says beyond its moves: its opening's name, under the board, and beside
+// each side the pieces it has taken and how far it is ahead.
+function renderLine() {
+    const path = pathTo(game.shown)
+    const opening = openings && openingOf(openings, path.map((node) => node.move?.after ?? game.startFen))
+    $("opening").textContent = opening ? `${opening.eco} · ${opening.name}` : ""
+    const {captured, balance} = materialCount(game.startFen, path.slice(1).map((node) => node.move))
+    const bottom = view.orientation === COLOR.white ? "w" : "b"
+    for (const [id, mine] of [["clock-bottom", bottom], ["clock-top", other(bottom)]]) {
+        const lead = mine === "w" ? balance : -balance
+        const box = $(id).querySelector(".material")
+        const taken = captured[mine]
+        box.replaceChildren(...taken.map((piece) => pieceIcon(other(mine) + piece)))
+        if (lead > 0) box.append(`+${lead}`)
+        const names = taken.map((piece) => PIECE_NAME[piece]).join(", ")
+        box.setAttribute("aria-label", `${SIDE_NAME[mine]} has taken ${names || "nothing"}${lead > 0 ? `, ${lead} ahead` : ""}`)
+        box.hidden = taken.length === 0 && lead <= 0
+    }
+}
+
+// A small piece, drawn from the board's own pieces: "bp" is a black pawn.
+function pieceIcon(name) {
+    const svg = document.createElementNS("http://www.w3.org/2000/svg", "svg")
+    svg.setAttribute("viewBox", "0 0 40 40")
+    svg.setAttribute("class", "piece")
+    svg.setAttribute("aria-hidden", "true")
+    const use = document.createElementNS("http://www.w3.org/2000/svg", "use")
+    use.setAttribute("href", `vendor/cm-chessboard/assets/pieces/standard.svg#${name}`)
+    svg.append(use)
+    return svg
+}
+
 // "Viewing move 12… Nf6" for the position shown while the game is elsewhere.
 function viewing() {
     const move = game.shown.move
@@ -428,15 +468,16 @@ function render() {
     renderClocks()
     const moves = game.moves
     renderMoves($("moves"), {
-        moves,
-        ply: game.ply,
+        root: game.root,
+        shown: game.shown,
         end: game.end,
         marks: game.review?.marks,
-        onPick: (ply) => game.show(ply),
+        onPick: (node) => game.show(node),
     })
     if (game.review) {
-        drawGraph($("graph"), {...game.review, ply: game.ply, onPick: (ply) => game.show(ply)})
+        drawGraph($("graph"), {...game.review, ply: game.ply, onPick: (ply) => game.show(game.line()[ply])})
     } else $("graph").replaceChildren()
+    renderLine()
     const [text, bad] = status()
     $("status").textContent = text
     $("status").classList.toggle("over", bad)
@@ -475,7 +516,7 @@ $("first").addEventListener("click", () => game.show(0))
 $("back").addEventListener("click", () => game.show(game.ply - 1))
 $("forward").addEventListener("click", () => game.show(game.ply + 1))
 $("last").addEventListener("click", () => game.show(Infinity))
-$("to-game").addEventListener("click", () => game.show(Infinity))
+$("to-game").addEventListener("click", () => game.show(game.last))
 $("review").addEventListener("click", startReview)
 $("mode").addEventListener("click", () => (game.mode === "analysis" ? game.leaveAnalysis() : game.analyse()))
 $("play-here").addEventListener("click", () => {

@@ -5,6 +5,7 @@
 import {Chess} from "chess.js"
 
 import {Clock, DEFAULT_CONTROL, other, parseControl} from "./clock.js"
+import {addMove, lineThrough, newNode, pathTo} from "./lines.js"
 import {endByRules, pgnDate, START_FEN} from "./pgn.js"
 
 export {START_FEN}
@@ -12,11 +13,12 @@ export const SIDE_NAME = {w: "White", b: "Black"}
 
 // "e7e8q" as chess.js takes it.
 export const lanMove = (text) => ({from: text.slice(0, 2), to: text.slice(2, 4), promotion: text[4]})
+// A move as chess.js takes it: SAN or {from, to, promotion} as given, UCI text taken apart.
+const asMove = (move) => (typeof move === "string" && /^[a-h][1-8][a-h][1-8][qrbn]?$/.test(move) ? lanMove(move) : move)
 
-// A position of the game: the move that led to it (chess.js's verbose move; null at the start),
-// the position it came from, and the moves made from it. The first of those continues the game;
-// any other would start a side line.
-const node = (parent, move) => ({parent, move, children: []})
+// The game's positions are a tree (see lines.js): each holds the move that led to it, the
+// position it came from and the moves made from it. The first of those continues the game; the
+// others are side lines, which the analysis board adds.
 
 export class Game {
     // `now` gives the time in ms for the clocks (the tests pass their own).
@@ -48,7 +50,8 @@ export class Game {
 
     // --- reading the game -----------------------------------------------------------------
 
-    // The positions of the game from its start: [start, after move 1, ...].
+    // The positions of the game from its start: [start, after move 1, ...], without its side
+    // lines.
     line() {
         const nodes = [this.root]
         while (nodes.at(-1).children.length) nodes.push(nodes.at(-1).children[0])
@@ -90,17 +93,29 @@ export class Game {
         return this.chess.history({verbose: true}).some((m) => m.color === side)
     }
 
-    // The position after `ply` moves, with the moves before it (for repetitions).
-    position(ply = this.ply) {
+    // The moves from the start to `at`: a position of the tree, or the game's position after
+    // that many moves.
+    movesTo(at = this.shown) {
+        const nodes = typeof at === "number" ? this.line().slice(0, at + 1) : pathTo(at)
+        return nodes.slice(1).map((n) => n.move)
+    }
+
+    // The position `at` (as movesTo's), with the moves before it (for repetitions).
+    position(at = this.shown) {
         const position = new Chess(this.startFen)
-        for (const move of this.moves.slice(0, ply)) position.move(move.san)
+        for (const move of this.movesTo(at)) position.move(move.san)
         return position
     }
 
-    // What the engine is told of the position after `ply` moves: {startFen, moves (UCI), fen}.
-    searchPosition(ply = this.ply) {
-        const moves = this.moves.slice(0, ply)
+    // What the engine is told of the position `at`: {startFen, moves (UCI), fen}.
+    searchPosition(at = this.shown) {
+        const moves = this.movesTo(at)
         return {startFen: this.startFen, moves: moves.map((m) => m.lan), fen: moves.at(-1)?.after ?? this.startFen}
+    }
+
+    // The game's last position, where its moves are made.
+    get last() {
+        return this.line().at(-1)
     }
 
     // Every position of the game, from the start: {fen, turn, moves (UCI, to reach it), end}
@@ -142,20 +157,26 @@ export class Game {
     setMoves(startFen, moves) {
         this.startFen = startFen
         this.chess = new Chess(startFen) // the game's last position, with the moves to it
-        this.root = node(null, null)
+        this.root = newNode(null, null)
         this.shown = this.root
         for (const move of moves) this.append(move)
         this.review = null
     }
 
+    // The game as a tree of lines read from PGN (see lines.js), shown at its last position.
+    setTree(startFen, root) {
+        this.setMoves(startFen, [])
+        this.root = root
+        for (const move of this.moves) this.chess.move(move.san)
+        this.shown = this.last
+    }
+
     // Adds `move` (SAN, UCI text or {from, to, promotion}) after the game's last position;
     // throws if it is not legal there.
     append(move) {
-        const made = this.chess.move(typeof move === "string" && /^[a-h][1-8][a-h][1-8][qrbn]?$/.test(move)
-            ? lanMove(move) : move)
-        let last = this.shown
-        while (last.children.length) last = last.children[0]
-        const next = node(last, made)
+        const made = this.chess.move(asMove(move))
+        const last = this.last
+        const next = newNode(last, made)
         last.children.push(next)
         this.shown = next
         return made
@@ -207,11 +228,16 @@ export class Game {
         return made
     }
 
-    // On the analysis board: `move` from the shown position, the moves after it dropped.
+    // On the analysis board: `move` from the shown position. At the game's last position it
+    // continues the game; elsewhere it goes on to the move when the tree has it already, or
+    // starts a side line there, and the game's own moves stay as they are.
     playHere(move) {
         if (this.mode !== "analysis") throw new Error("moves by hand are for the analysis board")
-        this.cut()
-        return this.play(move)
+        if (this.shown === this.last) return this.play(move)
+        const made = this.position().move(asMove(move))
+        this.shown = addMove(this.shown, made)
+        this.changed("play", {move: made})
+        return made
     }
 
     // The moves after the shown position are dropped.
@@ -273,10 +299,14 @@ export class Game {
         this.changed("takeBack")
     }
 
-    // Shows the position after `ply` moves (clamped to the game).
-    show(ply) {
-        const line = this.line()
-        const shown = line[Math.max(0, Math.min(ply, line.length - 1))]
+    // Shows `target`: a position of the tree, or the one after that many moves (clamped) on
+    // the line the shown position is on, side line or not.
+    show(target) {
+        let shown = target
+        if (typeof target === "number") {
+            const line = lineThrough(this.shown)
+            shown = line[Math.max(0, Math.min(target, line.length - 1))]
+        }
         if (shown === this.shown) return
         this.shown = shown
         this.changed("show")
@@ -307,9 +337,11 @@ export class Game {
         this.changed("leaveAnalysis")
     }
 
-    // A game read from PGN or FEN (see pgn.js), on the analysis board.
-    load({startFen, moves, headers, end}) {
-        this.setMoves(startFen, moves)
+    // A game read from PGN or FEN (see pgn.js), on the analysis board; with its side lines
+    // when it has the tree of them.
+    load({startFen, moves, root, headers, end}) {
+        if (root) this.setTree(startFen, root)
+        else this.setMoves(startFen, moves)
         this.mode = "analysis"
         this.clock = null
         this.end = end

@@ -1,7 +1,10 @@
 // Games as PGN text and back, and positions from FEN text. A game here is {startFen, moves
 // (SAN), headers, end}, where `end` is how the game ended ({result, reason, text}, see
-// game.js) or null for a game still going.
+// game.js) or null for a game still going; and `root`, the tree of its moves with their side
+// lines (see lines.js), for a game that has them.
 import {Chess} from "chess.js"
+
+import {lineThrough, movetextWords, newNode, readMoves} from "./lines.js"
 
 export const START_FEN = new Chess().fen()
 
@@ -33,15 +36,7 @@ export function toPgn(game) {
         headers.FEN = game.startFen
     }
     const lines = Object.entries(headers).map(([key, value]) => `[${key} "${quote(value)}"]`)
-    const position = new Chess(game.startFen)
-    const words = []
-    for (const san of game.moves) {
-        const [, , , , , number] = position.fen().split(" ")
-        if (position.turn() === "w") words.push(`${number}.`)
-        else if (words.length === 0) words.push(`${number}...`)
-        words.push(san)
-        position.move(san)
-    }
+    const words = movetextWords(game.root ?? lineOf(game.startFen, game.moves))
     // A comment cannot hold a closing brace.
     if (game.end?.text) words.push(`{${game.end.text.replace(/}/g, ")")}}`)
     words.push(result)
@@ -56,6 +51,19 @@ export function toPgn(game) {
     }
     text.push(line)
     return `${lines.join("\n")}\n\n${text.join("\n")}\n`
+}
+
+// The tree of one line of moves (SAN) from `startFen`.
+function lineOf(startFen, moves) {
+    const position = new Chess(startFen)
+    const root = newNode(null, null)
+    let at = root
+    for (const san of moves) {
+        const next = newNode(at, position.move(san))
+        at.children.push(next)
+        at = next
+    }
+    return root
 }
 
 // The tokens of a game's move text: {type: "move" | "number" | "comment" | "nag" | "open" |
@@ -82,11 +90,6 @@ function tokens(movetext) {
     return found
 }
 
-// "Move 14 for Black" of the move about to be made in `position`.
-function moveName(position) {
-    return `Move ${position.moveNumber()} for ${position.turn() === "w" ? "White" : "Black"}`
-}
-
 // A game from PGN text; throws an Error saying, in plain words, what is wrong and where.
 export function fromPgn(text) {
     if (!text.trim()) throw new Error("The box is empty: paste a PGN game or a FEN position.")
@@ -110,36 +113,22 @@ export function fromPgn(text) {
         throw new Error(`The game's FEN tag is not a position: ${error.message}`)
     }
     const startFen = position.fen()
-    const moves = []
-    let comment = null // the comment after the last move
+    const found = tokens(rest)
+    const {root} = readMoves(found, startFen)
+    const moves = lineThrough(root).slice(1).map((node) => node.move.san)
+    for (const san of moves) position.move(san)
+    // The game's own comment after its last move, and its result, outside the side lines.
+    let comment = null
     let result = headers.Result
-    let depth = 0 // inside how many side lines: their moves are skipped
-    for (const token of tokens(rest)) {
+    let depth = 0
+    for (const token of found) {
         if (token.type === "open") depth++
-        else if (token.type === "close") {
-            if (depth === 0) throw new Error(`A side line is closed with ) but was never opened, after ${moves.length} moves.`)
-            depth--
-        } else if (depth > 0) continue
+        else if (token.type === "close") depth--
+        else if (depth > 0) continue
         else if (token.type === "comment") comment = token.text
         else if (token.type === "result") result = token.text
-        else if (token.type === "move") {
-            const name = moveName(position)
-            let move = null
-            try {
-                move = position.move(token.text)
-            } catch {
-                move = null
-            }
-            if (!move) {
-                const kind = /^([KQRBN]?[a-h]?[1-8]?x?[a-h][1-8](=?[QRBN])?|O-O(-O)?|0-0(-0)?)[+#]?$/.test(token.text)
-                    ? "is not legal here" : "is not a move"
-                throw new Error(`${name}, ${token.text}, ${kind}.`)
-            }
-            moves.push(move.san)
-            comment = null
-        }
+        else if (token.type === "move") comment = null
     }
-    if (depth > 0) throw new Error("A side line is opened with ( but never closed with ).")
     if (moves.length === 0 && Object.keys(headers).length === 0) {
         throw new Error("This is neither a PGN game (no tags, no moves) nor a FEN position.")
     }
@@ -148,7 +137,7 @@ export function fromPgn(text) {
         if (headers[key]) kept[key] = headers[key]
     }
     const end = importedEnd(position, RESULTS.includes(result) ? result : "*", comment, headers.Termination)
-    return {startFen, moves, headers: kept, end, games: games.length}
+    return {startFen, moves, root, headers: kept, end, games: games.length}
 }
 
 // How an imported game ended: by the rules on its last position, else by its result, with

@@ -129,19 +129,57 @@ describe("the page's features", () => {
         await page.click("#back")
         assert.equal(await value(page, () => window.kovraPage.game.ply), 4)
 
-        // Playing on from there asks first, then drops the two later moves.
+        // Playing on from there starts a side line, without a question: the game keeps its
+        // moves, and the side line is kept through export and import.
         const asked = []
         page.on("dialog", (dialog) => {
             asked.push(dialog.message())
-            dialog.accept()
+            dialog.dismiss()
         })
         await page.waitForFunction(() => window.kovraPage.view.moving === 0)
         await clickSquare(page, "f1")
         await clickSquare(page, "c4")
-        await page.waitForFunction(() => window.kovraPage.game.chess.history().length === 5)
-        assert.match(asked[0], /2 later moves are dropped/)
-        assert.deepEqual(await value(page, () => window.kovraPage.game.chess.history()),
-            ["e4", "e5", "Nf3", "Nc6", "Bc4"])
+        await page.waitForFunction(() => window.kovraPage.game.shown.move?.san === "Bc4")
+        assert.deepEqual(asked, [])
+        assert.deepEqual(await value(page, () => window.kovraPage.game.chess.history()), ["e4", "e5", "Nf3", "Nc6", "Bb5", "a6"])
+        const sideLine = () => page.$$eval("#moves li.line .move", (buttons) => buttons.map((b) => b.textContent))
+        assert.deepEqual(await sideLine(), ["Bc4"])
+        assert.equal(await page.$eval("#moves .move.current", (e) => e.textContent), "Bc4")
+        const exported = await value(page, () => window.kovraPage.pgn())
+        assert.match(exported, /\n\n1\. e4 e5 2\. Nf3 Nc6 3\. Bb5 \(3\. Bc4\) 3\.\.\. a6 \*\n$/)
+        await importText(page, "1. d4 *")
+        assert.deepEqual(await sideLine(), [])
+        await importText(page, exported)
+        assert.deepEqual(await sideLine(), ["Bc4"])
+        assert.equal(await value(page, () => window.kovraPage.pgn()), exported)
+        await page.click("#moves li.line .move")
+        assert.equal(placement(await boardFen(page)), placement(fenAfter("1. e4 e5 2. Nf3 Nc6 3. Bc4 *", 5)))
+        await page.close()
+    })
+
+    test("the opening's name follows the shown line; the material count each side's captures", async () => {
+        const page = await openGame(session, "180+2")
+        const opening = () => page.$eval("#opening", (e) => e.textContent)
+        await importText(page, "1. e4 *")
+        await page.waitForFunction(() => document.getElementById("opening").textContent !== "")
+        assert.equal(await opening(), "B00 · King's Pawn Game")
+        await page.waitForFunction(() => window.kovraPage.view.moving === 0)
+        await clickSquare(page, "c7")
+        await clickSquare(page, "c5")
+        await page.waitForFunction(() => window.kovraPage.game.moves.length === 2)
+        assert.equal(await opening(), "B20 · Sicilian Defense")
+        await page.click("#first")
+        assert.equal(await opening(), "")
+
+        await importText(page, "1. e4 d5 2. exd5 Nf6 3. c4 c6 4. dxc6 Nxc6 *")
+        const material = () => page.$$eval(".clock .material", (boxes) => boxes.map((b) => [b.hidden, b.getAttribute("aria-label")]))
+        assert.deepEqual(await material(), [
+            [false, "Black has taken pawn"],
+            [false, "White has taken pawn, pawn, 1 ahead"],
+        ])
+        assert.equal(await page.$$eval("#clock-bottom .material svg.piece", (icons) => icons.length), 2)
+        await page.click("#first")
+        assert.deepEqual((await material()).map(([hidden]) => hidden), [true, true])
         await page.close()
     })
 

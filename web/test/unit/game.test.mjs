@@ -134,7 +134,7 @@ describe("the game model", () => {
         assert.equal(game.moves.length, 4)
     })
 
-    test("the analysis board plays from the shown position and leaves back to the same end", () => {
+    test("the analysis board plays side lines from the shown position and leaves back to the same end", () => {
         const {game} = gameAt()
         playAll(game, ["f3", "e5", "g4", "Qh4#"])
         const end = game.end
@@ -142,8 +142,28 @@ describe("the game model", () => {
         assert.equal(game.mode, "analysis")
         game.show(2)
         game.playHere("d4")
-        assert.deepEqual(game.moves.map((m) => m.san), ["f3", "e5", "d4"])
-        assert.equal(game.end, null)
+        game.playHere("Qh4+")
+        const sideLine = game.shown
+        assert.deepEqual(game.movesTo().map((m) => m.san), ["f3", "e5", "d4", "Qh4+"])
+        assert.equal(game.position().fen(), sideLine.move.after)
+        assert.deepEqual(game.searchPosition().moves, ["f2f3", "e7e5", "d2d4", "d8h4"])
+        // The game's own moves, its end and its review stay.
+        assert.deepEqual(game.moves.map((m) => m.san), ["f3", "e5", "g4", "Qh4#"])
+        assert.deepEqual(game.end, end)
+        // Walking goes along the shown line; the game's move from there is gone to, not added.
+        game.show(3)
+        assert.equal(game.shown.move.san, "d4")
+        game.show(Infinity)
+        assert.equal(game.shown, sideLine)
+        game.show(2)
+        game.playHere("g4")
+        assert.equal(game.shown, game.line()[3])
+        assert.equal(game.line()[2].children.length, 2)
+        game.playHere("Nc6")
+        assert.deepEqual(game.moves.map((m) => m.san), ["f3", "e5", "g4", "Qh4#"])
+        assert.equal(game.line()[3].children.length, 2)
+        game.show(sideLine)
+        assert.equal(game.ply, 4)
         game.leaveAnalysis()
         assert.equal(game.mode, "play")
         assert.equal(game.playing, false)
@@ -153,6 +173,15 @@ describe("the game model", () => {
         other.analyse()
         other.leaveAnalysis()
         assert.deepEqual(other.end, end)
+    })
+
+    test("on the analysis board a move at the game's last position continues the game", () => {
+        const {game} = gameAt()
+        game.load({startFen: game.startFen, moves: ["e4", "e5"], headers: {}, end: null})
+        assert.equal(game.shown, game.last, "a loaded game is shown at its end")
+        game.playHere("Nf3")
+        assert.deepEqual(game.moves.map((m) => m.san), ["e4", "e5", "Nf3"])
+        assert.equal(game.shown, game.last)
     })
 
     test("a game in progress cannot go to the analysis board", () => {

@@ -57,6 +57,17 @@ describe("PGN and FEN", () => {
         assert.equal(fromText(SCHOLAR).headers.Result, undefined, "the result is the end's, not a tag")
     })
 
+    test("side lines are kept through export and import", () => {
+        const movetext = "1. e4 e5 (1... c5 2. Nf3 (2. c3 d5) 2... d6) 2. Nf3 (2. Bc4 Nf6) 2... Nc6"
+        const game = fromText(`[Event "a"]\n\n${movetext} *`)
+        assert.deepEqual(game.moves, ["e4", "e5", "Nf3", "Nc6"])
+        const text = toPgn(game)
+        assert.ok(text.endsWith(`\n\n${movetext} *\n`), text)
+        const back = fromText(text)
+        assert.equal(toPgn(back), text)
+        assert.equal(back.end, null)
+    })
+
     test("tags keep markup as it is: it is text", () => {
         const game = fromText('[White "<img src=x onerror=alert(1)>"]\n[Event "a \\"b\\" c"]\n\n1. e4 *')
         assert.equal(game.headers.White, "<img src=x onerror=alert(1)>")
