@@ -86,6 +86,8 @@ struct Board {
     bool operator==(const Board&) const = default;
 };
 
+// The fields the tree walk, its repetition test and the search driver read, and the one field
+// the walk writes.
 inline const Board* GetParent(const Board& brd) { return brd.parent; }
 inline uint16_t GetLastMove(const Board& brd) { return brd.lastMove; }
 inline LastMoveType GetLastMoveKind(const Board& brd) { return brd.lastMoveKind; }

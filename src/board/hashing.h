@@ -19,7 +19,9 @@ inline uint64_t stateKeys(const Board& brd) {
 }
 
 // The update operations change only `hash`; the caller changes the board itself
-// afterwards (they read the square, target or rights as they are before the change).
+// afterwards (they read the square, target or rights as they are before the change). They are
+// for a board changed by hand; the move generator XORs the same keys into the successor's hash
+// as a local value, from the move it already holds, and stores it once.
 inline void RemovePieceFromHash(Board& brd, int rank, int file) {
     brd.hash ^= pieceKey(brd.grid[rank][file], rank * 8 + file);
 }

@@ -17,6 +17,15 @@ namespace {
 
 using board::Board;
 using board::BoardList;
+// The fields the walk reads of a board, and the one it writes.
+using board::GetHalfMoveClock;
+using board::GetHash;
+using board::GetLastMove;
+using board::GetLastMoveKind;
+using board::GetMoveOrderScore;
+using board::GetParent;
+using board::GetSideToMove;
+using board::SetMoveOrderScore;
 
 // Ordering pays off only where at least two plies remain below a node. Beyond
 // this depth the cheaper material count is good enough to order by.
@@ -72,10 +81,10 @@ void sortKeepingTies(BoardList& boards, Before before) {
 // Scores every successor cheaply, favouring the remembered best move and forcing
 // moves, and sorts so that the side to move sees its most promising move first.
 void orderSuccessors(WalkState& search, const Board& brd, BoardList& boards, int64_t depth) {
-    const bool whiteToMove = brd.toMove == board::WHITE;
+    const bool whiteToMove = GetSideToMove(brd) == board::WHITE;
     const float sign = whiteToMove ? 1.0f : -1.0f;
     // No entry reads as move code 0 (a1a1), which no legal move has.
-    const uint16_t* cached = search.bestMoveCache.Find(brd.hash);
+    const uint16_t* cached = search.bestMoveCache.Find(GetHash(brd));
     const uint16_t cachedMove = cached != nullptr ? *cached : 0;
     const bool fullEval = depth <= fullEvalOrderingMaxPlies;
     if (fullEval) {
@@ -84,17 +93,18 @@ void orderSuccessors(WalkState& search, const Board& brd, BoardList& boards, int
     for (Board& s : boards) {
         float weight =
             fullEval ? search.evalCache.Evaluate(s) : board::GetMaterialOnlyEvaluation(s);
-        if (s.lastMove == cachedMove) weight += bestMoveOrderingBonus * sign;
-        weight += sign * kindBonus[s.lastMoveKind < kindBonus.size() ? s.lastMoveKind : 0];
-        board::SetMoveOrderScore(s, weight);
+        if (GetLastMove(s) == cachedMove) weight += bestMoveOrderingBonus * sign;
+        const board::LastMoveType kind = GetLastMoveKind(s);
+        weight += sign * kindBonus[kind < kindBonus.size() ? kind : 0];
+        SetMoveOrderScore(s, weight);
     }
     if (whiteToMove) {
         sortKeepingTies(boards, [](const Board& a, const Board& b) {
-            return a.moveOrderScore > b.moveOrderScore;
+            return GetMoveOrderScore(a) > GetMoveOrderScore(b);
         });
     } else {
         sortKeepingTies(boards, [](const Board& a, const Board& b) {
-            return a.moveOrderScore < b.moveOrderScore;
+            return GetMoveOrderScore(a) < GetMoveOrderScore(b);
         });
     }
 }
@@ -103,7 +113,7 @@ void orderSuccessors(WalkState& search, const Board& brd, BoardList& boards, int
 // depth: the board at `depth` is a leaf, valued by the evaluation alone.
 bool isLeaf(const Board& brd, int64_t depth, int64_t baseDepth, int64_t extendedDepth) {
     return depth >= baseDepth &&
-           (brd.lastMoveKind == board::MOVETYPE_QUIET || depth >= extendedDepth);
+           (GetLastMoveKind(brd) == board::MOVETYPE_QUIET || depth >= extendedDepth);
 }
 
 // The walk of a leaf: its evaluation. A stopped walk unwinds at once; its values mean nothing
@@ -116,20 +126,20 @@ WalkResult leafWalk(WalkState& search, const Board& brd) {
 }  // namespace
 
 bool isThreeFold(const Board& brd) {
-    const uint64_t hash = brd.hash;
-    int prevHalfMoveClock = brd.halfMoveClock;
+    const uint64_t hash = GetHash(brd);
+    int prevHalfMoveClock = GetHalfMoveClock(brd);
     int repeated = 0;
     const Board* current = &brd;
     // Same side to move only: step back two plies at a time.
     while (true) {
-        const Board* parent = current->parent;
+        const Board* parent = GetParent(*current);
         if (parent == nullptr) return false;
-        const Board* grandparent = parent->parent;
+        const Board* grandparent = GetParent(*parent);
         if (grandparent == nullptr) return false;
         // A capture or pawn move in between: nothing earlier can repeat.
-        if (grandparent->halfMoveClock > prevHalfMoveClock) return false;
-        if (grandparent->hash == hash && ++repeated == 2) return true;
-        prevHalfMoveClock = grandparent->halfMoveClock;
+        if (GetHalfMoveClock(*grandparent) > prevHalfMoveClock) return false;
+        if (GetHash(*grandparent) == hash && ++repeated == 2) return true;
+        prevHalfMoveClock = GetHalfMoveClock(*grandparent);
         current = grandparent;
     }
 }
@@ -143,7 +153,7 @@ WalkResult abwalk(WalkState& search, const Board& brd, int64_t depth, int64_t ba
     if (search.signalStop.load(std::memory_order_relaxed)) return {0, 0.0f, board::NaMInt};
 
     // 3. Draw by the fifty-move rule or by threefold repetition.
-    if (brd.halfMoveClock >= drawHalfMoveClock || isThreeFold(brd)) {
+    if (GetHalfMoveClock(brd) >= drawHalfMoveClock || isThreeFold(brd)) {
         return {1, 0.0f, board::NaMInt};
     }
 
@@ -163,10 +173,10 @@ WalkResult abwalk(WalkState& search, const Board& brd, int64_t depth, int64_t ba
         count = moves.size();
     }
     if (count == 0) {
-        const auto [kingRank, kingFile] = board::FindKing(brd, brd.toMove);
-        const float value = board::IsAttacked(brd, brd.toMove, kingRank, kingFile)
-                                ? MatedValue(brd.toMove, depth)
-                                : 0.0f;
+        const board::SideType toMove = GetSideToMove(brd);
+        const auto [kingRank, kingFile] = board::FindKing(brd, toMove);
+        const float value =
+            board::IsAttacked(brd, toMove, kingRank, kingFile) ? MatedValue(toMove, depth) : 0.0f;
         return {1, value, board::NaMInt};
     }
 
@@ -178,7 +188,7 @@ WalkResult abwalk(WalkState& search, const Board& brd, int64_t depth, int64_t ba
 
     // 6. Successors one by one. White maximises, Black minimises; the window narrows
     //    on the mover's side only, so the recursive call always gets (alpha, beta).
-    const bool whiteToMove = brd.toMove == board::WHITE;
+    const bool whiteToMove = GetSideToMove(brd) == board::WHITE;
     const int64_t remaining = baseDepth - depth;
     const bool storeValues = depth <= std::min(baseDepth - 1, tCacheMaxPlies);
     float value = whiteToMove ? -FLT_MAX : FLT_MAX;
@@ -190,12 +200,12 @@ WalkResult abwalk(WalkState& search, const Board& brd, int64_t depth, int64_t ba
         // way while this one's subtree is searched.
         if (i + 1 < count) {
             if (!ordered) board::MakeSuccessor(moves, i + 1, boards[i + 1]);
-            search.tCache.Prefetch(boards[i + 1].hash);
+            search.tCache.Prefetch(GetHash(boards[i + 1]));
             search.evalCache.Prefetch(boards[i + 1]);
         }
         float v;
         uint64_t n = 0;
-        const tCacheVal* cachedVal = search.tCache.Find(successor.hash);
+        const tCacheVal* cachedVal = search.tCache.Find(GetHash(successor));
         if (cachedVal != nullptr && cachedVal->subTreeDepth >= remaining) {
             v = MateFromNodeToRoot(cachedVal->eval, depth + 1);
             ++search.tCacheHit;
@@ -208,8 +218,8 @@ WalkResult abwalk(WalkState& search, const Board& brd, int64_t depth, int64_t ba
             n = r.cnt;
             v = r.value;
             if (storeValues) {
-                search.tCache.Put(successor.hash, tCacheVal{MateFromRootToNode(v, depth + 1),
-                                                            static_cast<int32_t>(remaining)});
+                search.tCache.Put(GetHash(successor), tCacheVal{MateFromRootToNode(v, depth + 1),
+                                                                static_cast<int32_t>(remaining)});
             }
         }
         // The first strictly better successor wins: among equals the earlier one stays.
@@ -229,11 +239,11 @@ WalkResult abwalk(WalkState& search, const Board& brd, int64_t depth, int64_t ba
     }
     // Every value a successor returns is finite and inside the start bounds.
     if (best < 0) kovralog::Panic("abwalk: no best successor");
-    const uint16_t bestMove = boards[best].lastMove;
+    const uint16_t bestMove = GetLastMove(boards[best]);
 
     // 7. Remember the best move where later iterations order by it.
     if (depth <= std::min(baseDepth - orderingMinRemainingPlies, bestMoveCacheMaxPlies)) {
-        search.bestMoveCache.Put(brd.hash, bestMove);
+        search.bestMoveCache.Put(GetHash(brd), bestMove);
     }
 
     return {aggcnt, value, bestMove};

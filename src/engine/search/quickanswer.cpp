@@ -13,12 +13,13 @@
 namespace engine {
 
 Iteration MoveWithoutSearch(const board::Board& successor) {
-    return Iteration{1, 1, board::GetEvaluation(successor), 1, Seconds{0}, successor.lastMove};
+    return Iteration{1, 1,          board::GetEvaluation(successor),
+                     1, Seconds{0}, board::GetLastMove(successor)};
 }
 
 void AnswerWithoutSearch(const board::Board& successor, const Listener& listener) {
     listener.Report(MoveWithoutSearch(successor));
-    listener.Answer(successor.lastMove);
+    listener.Answer(board::GetLastMove(successor));
 }
 
 void AnswerWithFirstValidMove(const board::Board& brd, const char* logPrefix,

@@ -179,7 +179,8 @@ void deepen(Search& search, const Board& brd, const Pace& pace, const Listener& 
                     estimate = NextIterationEstimate(durations);
                 }
             }
-            ending = endingNow(pace, stop, finished ? &*last : nullptr, estimate, brd.toMove);
+            ending = endingNow(pace, stop, finished ? &*last : nullptr, estimate,
+                               board::GetSideToMove(brd));
             if (ending) {
                 if (kovralog::enableDebugLog) logEnding(pace, *ending, estimate);
                 // A walk still running is told to stop; its result is not waited for.
@@ -248,7 +249,7 @@ void Search::Run(const Board& brd, const Limits& limits, const Listener& listene
             const Board& only = (*boards)[0];
             if (kovralog::enableDebugLog) {
                 kovralog::DebugLog(Format("go: %s is the only valid move",
-                                          board::MoveToString(only.lastMove).c_str()));
+                                          board::MoveToString(board::GetLastMove(only)).c_str()));
             }
             stopListening(stop);
             AnswerWithoutSearch(only, listener);
@@ -258,7 +259,7 @@ void Search::Run(const Board& brd, const Limits& limits, const Listener& listene
 
     // 3. The budget, then the deepening.
     const Clock::time_point searchStart = Clock::now();
-    const Milliseconds maxMoveTime = MaxMoveTime(brd.toMove, limits);
+    const Milliseconds maxMoveTime = MaxMoveTime(board::GetSideToMove(brd), limits);
     if (kovralog::enableDebugLog) {
         kovralog::DebugLog(Format("go: max move time = %.0f ms", double(maxMoveTime.count())));
     }
