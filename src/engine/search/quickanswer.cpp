@@ -2,8 +2,6 @@
 // fallback.
 #include "engine/search/quickanswer.h"
 
-#include <memory>
-
 #include "board/eval.h"
 #include "board/movegenerator.h"
 #include "board/movetext.h"
@@ -13,8 +11,13 @@
 namespace engine {
 
 Iteration MoveWithoutSearch(const board::Board& successor) {
-    return Iteration{1, 1,          board::GetEvaluation(successor),
-                     1, Seconds{0}, board::GetLastMove(successor)};
+    return Iteration{.baseDepth = 1,
+                     .extendedDepth = 1,
+                     .eval = board::GetEvaluation(successor),
+                     .nodes = 1,
+                     .duration = Seconds{0},
+                     .bestMove = board::GetLastMove(successor),
+                     .searched = false};
 }
 
 void AnswerWithoutSearch(const board::Board& successor, const Listener& listener) {
@@ -22,11 +25,9 @@ void AnswerWithoutSearch(const board::Board& successor, const Listener& listener
     listener.Answer(board::GetLastMove(successor));
 }
 
-void AnswerWithFirstValidMove(const board::Board& brd, const char* logPrefix,
+void AnswerWithFirstValidMove(const board::BoardList& rootMoves, const char* logPrefix,
                               const Listener& listener) {
-    auto boards = std::make_unique<board::BoardList>();  // ~40 KB: not on a thread's stack
-    board::GetValidMoves(brd, *boards);
-    if (boards->empty()) {
+    if (rootMoves.empty()) {
         if (kovralog::enableDebugLog) {
             kovralog::DebugLog(Format(
                 "%s: no search completed and no valid move, I don't know what to do", logPrefix));
@@ -39,7 +40,7 @@ void AnswerWithFirstValidMove(const board::Board& brd, const char* logPrefix,
         kovralog::DebugLog(
             Format("%s: no search completed, will return first valid move", logPrefix));
     }
-    AnswerWithoutSearch((*boards)[0], listener);
+    AnswerWithoutSearch(rootMoves[0], listener);
 }
 
 }  // namespace engine

@@ -140,9 +140,10 @@ void stopListening(StopSignal* stop) {
 }
 
 // Deepens from base depth 2 until the pace, "stop", a mate or a missing move ends
-// it, then answers.
-void deepen(Search& search, const Board& brd, const Pace& pace, const Listener& listener,
-            StopSignal* stop) {
+// it, then answers; `rootMoves` are the successors of `brd`, for the answer when no
+// iteration completes.
+void deepen(Search& search, const Board& brd, const BoardList& rootMoves, const Pace& pace,
+            const Listener& listener, StopSignal* stop) {
     std::optional<Iteration> last;  // the last completed iteration
     std::vector<Seconds> durations;
     Seconds estimate{0};
@@ -171,7 +172,8 @@ void deepen(Search& search, const Board& brd, const Pace& pace, const Listener& 
         while (!finished && !ending) {
             if (std::optional<WalkResult> result = results.TryReceive()) {
                 last = Iteration{baseDepth,   extendedDepth,         result->value,
-                                 result->cnt, since(iterationStart), result->move};
+                                 result->cnt, since(iterationStart), result->move,
+                                 true};
                 finished = true;
                 if (kovralog::enableDebugLog) logIterationReady(search, pace, *last, estimate);
                 if (pace.timed) {
@@ -197,7 +199,7 @@ void deepen(Search& search, const Board& brd, const Pace& pace, const Listener& 
 
         if (!last) {
             stopListening(stop);
-            AnswerWithFirstValidMove(brd, pace.logPrefix, listener);
+            AnswerWithFirstValidMove(rootMoves, pace.logPrefix, listener);
             return;
         }
 
@@ -216,9 +218,13 @@ void deepen(Search& search, const Board& brd, const Pace& pace, const Listener& 
 
 void Search::Run(const Board& brd, const Limits& limits, const Listener& listener,
                  StopSignal* stop) {
+    // The root's successors, made once: the book's move, the single legal move and the answer
+    // when no iteration completes are among them. Kept off the thread's stack.
+    const auto rootMoves = std::make_unique<BoardList>();
+    board::GetValidMoves(brd, *rootMoves);
     if (limits.infinite) {
         if (kovralog::enableDebugLog) kovralog::DebugLog("go infinite: entry");
-        deepen(*this, brd,
+        deepen(*this, brd, *rootMoves,
                Pace{"go infinite", false, Milliseconds{0}, Clock::now(), limits.stopAtAnyMate,
                     limits.maxDepth},
                listener, stop);
@@ -234,27 +240,25 @@ void Search::Run(const Board& brd, const Limits& limits, const Listener& listene
     // 1. The book answers the first move of each side without a search.
     const std::string bookMove = getBookMove(brd);
     if (!bookMove.empty()) {
-        if (std::optional<Board> next = board::ApplyMove(brd, bookMove)) {
+        const uint16_t code = board::StringToMove(bookMove);
+        for (const Board& next : *rootMoves) {
+            if (board::GetLastMove(next) != code) continue;
             stopListening(stop);
-            AnswerWithoutSearch(*next, listener);
+            AnswerWithoutSearch(next, listener);
             return;
         }
     }
 
     // 2. A single legal move needs no thought, however short the clock.
-    {
-        auto boards = std::make_unique<BoardList>();
-        board::GetValidMoves(brd, *boards);
-        if (boards->size() == 1) {
-            const Board& only = (*boards)[0];
-            if (kovralog::enableDebugLog) {
-                kovralog::DebugLog(Format("go: %s is the only valid move",
-                                          board::MoveToString(board::GetLastMove(only)).c_str()));
-            }
-            stopListening(stop);
-            AnswerWithoutSearch(only, listener);
-            return;
+    if (rootMoves->size() == 1) {
+        const Board& only = (*rootMoves)[0];
+        if (kovralog::enableDebugLog) {
+            kovralog::DebugLog(Format("go: %s is the only valid move",
+                                      board::MoveToString(board::GetLastMove(only)).c_str()));
         }
+        stopListening(stop);
+        AnswerWithoutSearch(only, listener);
+        return;
     }
 
     // 3. The budget, then the deepening.
@@ -263,7 +267,7 @@ void Search::Run(const Board& brd, const Limits& limits, const Listener& listene
     if (kovralog::enableDebugLog) {
         kovralog::DebugLog(Format("go: max move time = %.0f ms", double(maxMoveTime.count())));
     }
-    deepen(*this, brd,
+    deepen(*this, brd, *rootMoves,
            Pace{"go", true, maxMoveTime, searchStart, limits.stopAtAnyMate, limits.maxDepth},
            listener, stop);
 }

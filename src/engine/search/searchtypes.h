@@ -29,7 +29,7 @@ struct Limits {
 
 // What the search reports after an iteration. A move played without a search (book,
 // single legal move, no iteration completed) is reported as depth 1 with one node,
-// valued by the static evaluation of the board it makes.
+// valued by the static evaluation of the board it makes, and not `searched`.
 struct Iteration {
     int64_t baseDepth;
     int64_t extendedDepth;
@@ -37,6 +37,7 @@ struct Iteration {
     uint64_t nodes;
     Seconds duration;
     uint16_t bestMove;
+    bool searched;
 };
 
 // How a search talks back. Called on the search's own thread, never per node.

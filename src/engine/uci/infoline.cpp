@@ -49,8 +49,8 @@ std::string BestMoveLine(std::string_view moveText) {
 Listener UciPrinter(board::SideType toMove, std::function<void(std::string_view)> writeLine) {
     Listener printer;
     printer.onIteration = [toMove, writeLine](const Iteration& it) {
-        // Depth 1 stands for a move played without a search: always centipawns, no rate.
-        if (it.baseDepth == 1) {
+        // A move played without a search: depth 1, always centipawns, no rate.
+        if (!it.searched) {
             writeLine(DepthOneLine(it.eval, toMove, board::MoveToString(it.bestMove)));
         } else {
             writeLine(IterationLine(it.baseDepth, it.extendedDepth, it.eval, toMove, it.nodes,

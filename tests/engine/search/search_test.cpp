@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <future>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -216,7 +217,9 @@ TEST_F(SearchDriver, FallbackWithoutAnyMoveStillAnswers) {
         SCOPED_TRACE(fen);
         const board::Board brd = ReadFEN(fen);
         Collector heard;
-        engine::AnswerWithFirstValidMove(brd, "go", heard.Listen(brd.toMove));
+        auto rootMoves = std::make_unique<board::BoardList>();
+        board::GetValidMoves(brd, *rootMoves);
+        engine::AnswerWithFirstValidMove(*rootMoves, "go", heard.Listen(brd.toMove));
         EXPECT_EQ(heard.Lines(), std::vector<std::string>{"bestmove (none)"});
     }
 }
