@@ -4,17 +4,15 @@
 #include <string_view>
 
 #include "board/fen.h"
-#include "board/printout.h"
-
 #include "board/movegenerator.h"
-#include "engine/uci/ucilines.h"
+#include "board/printout.h"
 #include "kovralog/log.h"
 
 namespace engine {
 
 namespace {
 
-constexpr std::string_view movesMarker = "moves ";
+constexpr std::string_view movesMarker = "moves";
 
 // Applies the move words in order. A word the rules reject keeps the position
 // reached before it and drops the rest: the moves after an illegal one cannot
@@ -34,21 +32,36 @@ void applyMoves(GameHistory& game, std::span<const std::string> moves) {
     }
 }
 
-// The FEN and its moves come as one text: the moves begin after the first
-// "moves " that is not at the very start, and the blank before it is not part
-// of the FEN.
+// The FEN and its moves are read as one text, the words joined by blanks: the moves begin
+// after the first "moves " that is not at the very start, and the character before it (the
+// blank that joined the words) is not part of the FEN. In words: the moves follow the first
+// word that ends in "moves" and has a word after it, unless that word is a first "moves".
 std::shared_ptr<GameHistory> fenGame(std::span<const std::string> afterFen) {
-    std::string text;
-    for (const std::string& word : afterFen) {
-        if (!text.empty()) text.push_back(' ');
-        text += word;
+    size_t marker = afterFen.size();
+    if (afterFen.front() != movesMarker) {
+        for (size_t i = 0; i + 1 < afterFen.size(); ++i) {
+            if (afterFen[i].ends_with(movesMarker)) {
+                marker = i;
+                break;
+            }
+        }
     }
-    std::string_view fen = text;
-    std::string_view movesText;
-    size_t at = text.find(movesMarker);
-    if (at != std::string::npos && at > 0) {
-        fen = std::string_view(text).substr(0, at - 1);
-        movesText = std::string_view(text).substr(at + movesMarker.size());
+    std::string fen;
+    for (size_t i = 0; i < marker; ++i) {
+        if (i > 0) fen.push_back(' ');
+        fen += afterFen[i];
+    }
+    if (marker < afterFen.size()) {
+        // A word that only ends in "moves" leaves what comes before it in the FEN, less the
+        // last character.
+        const std::string_view before =
+            std::string_view(afterFen[marker])
+                .substr(0, afterFen[marker].size() - movesMarker.size());
+        if (!before.empty()) {
+            if (marker > 0) fen.push_back(' ');
+            fen += before;
+            fen.pop_back();
+        }
     }
 
     board::FenResult read = board::FromFEN(fen);
@@ -61,7 +74,7 @@ std::shared_ptr<GameHistory> fenGame(std::span<const std::string> afterFen) {
                                "), using startpos instead");
         game = std::make_shared<GameHistory>(board::FromStartingPosition());
     }
-    if (at != std::string::npos && at > 0) applyMoves(*game, splitWords(movesText));
+    if (marker < afterFen.size()) applyMoves(*game, afterFen.subspan(marker + 1));
     return game;
 }
 

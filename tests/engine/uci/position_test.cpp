@@ -76,6 +76,16 @@ TEST(Position, KeepsTheWholeGameLinkedThroughParent) {
         // An unreadable FEN gives the starting position, and its moves still apply.
         {"position fen nonsense moves e2e4", "", {"e2e4"}},
         {"position fen 8/8/8/8/8/8/8/8 w - - 0 1 moves d2d4", "", {"d2d4"}},
+        // The moves start after the first "moves" followed by a word, unless the FEN would be
+        // empty; a word that only ends in "moves" starts them too, less the character before
+        // "moves" (the FEN and the moves are read as one text): here the FEN's last field, or
+        // a blank after it that the reader refuses.
+        {"position fen " + kiwipete + " moves e1g1 moves a2a3", kiwipete, {"e1g1"}},
+        {"position fen " + kiwipete + "xmoves e1g1", kiwipete, {"e1g1"}},
+        {"position fen " + kiwipete + " xmoves e1g1", "", {}},
+        {"position fen " + kiwipete + " moves", "", {}},
+        {"position fen moves " + kiwipete + " moves e2e4", "", {}},
+        {"position fen moves e2e4", "", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
