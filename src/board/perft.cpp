@@ -74,7 +74,7 @@ std::vector<uint64_t> perft(const Board& b, int maxDepth, bool vh) {
     PerftCounters counters;
     counters.perCount.assign(size_t(maxDepth) + 1, 0);
     counters.perCount[0] = 1;
-    // One list per ply, made once: about 70 KB each, left uninitialised. A walk writes only the
+    // One list per ply, made once: 66 KB each, left uninitialised. A walk writes only the
     // first few boards of each, and memory never written is never paged in: zeroing the lists
     // took longer than a shallow perft.
     counters.lists = std::unique_ptr<BoardList[]>(new BoardList[size_t(maxDepth)]);

@@ -97,7 +97,7 @@ TEST(EvaluationBits, BoardsBelowTheBenchPositionsKeepTheirFingerprint) {
         fingerprint = (fingerprint ^ bits) * 0x100000001b3ULL;
         ++evaluated;
     };
-    // ~40 KB each: kept off the stack.
+    // 66 KB each: kept off the stack.
     auto children = std::make_unique<board::BoardList>();
     auto grandchildren = std::make_unique<board::BoardList>();
     for (const std::string& fen : fens) {

@@ -37,7 +37,7 @@ int mismatches(const board::Board& b) {
 TEST(EvalSums, FastSumEqualsScanOrderSumAroundBenchPositions) {
     const std::vector<std::string> fens = fixtures::ReadEpdFens(KOVRA_TEST_DATA_DIR "/bench.epd");
     ASSERT_FALSE(fens.empty());
-    // ~40 KB each: kept off the stack.
+    // 66 KB each: kept off the stack.
     auto first = std::make_unique<board::BoardList>();
     auto second = std::make_unique<board::BoardList>();
     int boards = 0;

@@ -18,7 +18,7 @@ namespace {
 
 using board::Board;
 
-// Successor lists are 40 KB: keep them off the test's stack.
+// Successor lists are 66 KB: keep them off the test's stack.
 std::unique_ptr<board::BoardList> successorsOf(const Board& b) {
     auto list = std::make_unique<board::BoardList>();
     board::GetValidMoves(b, *list);

@@ -69,7 +69,8 @@ struct Loop {
             } else if (word == "isready") {
                 PrintAndLog("readyok");
             } else if (word == "ucinewgame" || word == "register") {
-                // Nothing to reset: every search starts with fresh caches.
+                // Nothing to reset: each search makes its own value and best-move caches, and
+                // the evaluations it takes over from the last depend on the board alone.
             } else if (word == "setoption") {
                 checkSetOption(command);
             } else if (word == "position") {

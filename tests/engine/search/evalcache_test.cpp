@@ -30,7 +30,7 @@ std::vector<uint32_t> evaluations(const std::vector<board::Board>& boards, bool 
 
 // The successors of every bench position; none when the file cannot be read.
 std::vector<board::Board> benchSuccessors() {
-    auto successors = std::make_unique<board::BoardList>();  // ~40 KB: kept off the stack
+    auto successors = std::make_unique<board::BoardList>();  // 66 KB: kept off the stack
     std::vector<board::Board> boards;
     for (const std::string& fen : fixtures::ReadEpdFens(KOVRA_TEST_DATA_DIR "/bench.epd")) {
         board::GetValidMoves(fixtures::ReadFEN(fen), *successors);
