@@ -85,6 +85,8 @@ test("after one visit the page reloads and plays without the network", async () 
         await page.goto(session.url)
         await page.waitForFunction(() => window.kovraPage?.page.ready, {timeout: 60000})
         await playAMove(page)
+        // The opening table too is the kept copy's (the first move was 1.a3).
+        await page.waitForFunction(() => document.getElementById("opening").textContent.startsWith("A00 · "))
         assert.deepEqual(page.problems, [])
     })
 })
