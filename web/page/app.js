@@ -482,6 +482,9 @@ function render() {
     $("status").textContent = text
     $("status").classList.toggle("over", bad)
     $("to-game").hidden = !(game.mode === "play" && !game.atEnd)
+    // A side line on the analysis board can become the line it left, or be dropped.
+    $("line-buttons").hidden = !(game.mode === "analysis" && game.inSideLine)
+    $("promote-line").disabled = $("delete-line").disabled = review.running
     const search = searches.live()
     const playing = game.playing
     document.body.dataset.mode = game.mode
@@ -517,6 +520,8 @@ $("back").addEventListener("click", () => game.show(game.ply - 1))
 $("forward").addEventListener("click", () => game.show(game.ply + 1))
 $("last").addEventListener("click", () => game.show(Infinity))
 $("to-game").addEventListener("click", () => game.show(game.last))
+$("promote-line").addEventListener("click", () => game.promoteLine())
+$("delete-line").addEventListener("click", () => game.deleteLine())
 $("review").addEventListener("click", startReview)
 $("mode").addEventListener("click", () => (game.mode === "analysis" ? game.leaveAnalysis() : game.analyse()))
 $("play-here").addEventListener("click", () => {

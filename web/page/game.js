@@ -5,7 +5,7 @@
 import {Chess} from "chess.js"
 
 import {Clock, DEFAULT_CONTROL, other, parseControl} from "./clock.js"
-import {addMove, lineThrough, newNode, pathTo} from "./lines.js"
+import {addMove, isMainLine, lineThrough, newNode, pathTo, promote, removeLine} from "./lines.js"
 import {endByRules, pgnDate, START_FEN} from "./pgn.js"
 
 export {START_FEN}
@@ -238,6 +238,34 @@ export class Game {
         this.shown = addMove(this.shown, made)
         this.changed("play", {move: made})
         return made
+    }
+
+    // Whether the shown position is in a side line, not on the game's own line.
+    get inSideLine() {
+        return !isMainLine(this.shown)
+    }
+
+    // On the analysis board, the side line shown goes up one level (see lines.js). When it
+    // becomes the game's own line, the game has its moves: its review goes, and its end is
+    // the one by the rules of its new last position.
+    promoteLine() {
+        if (this.mode !== "analysis" || !this.inSideLine) return
+        promote(this.shown)
+        if (!this.inSideLine) {
+            this.chess = new Chess(this.startFen)
+            for (const move of this.moves) this.chess.move(move.san)
+            this.review = null
+            this.end = endByRules(this.chess)
+        }
+        this.changed("promoteLine")
+    }
+
+    // On the analysis board, the shown move of a side line and the moves after it are dropped;
+    // the position before it is shown.
+    deleteLine() {
+        if (this.mode !== "analysis" || !this.inSideLine) return
+        this.shown = removeLine(this.shown)
+        this.changed("deleteLine")
     }
 
     // The moves after the shown position are dropped.

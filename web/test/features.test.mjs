@@ -154,6 +154,15 @@ describe("the page's features", () => {
         assert.equal(await value(page, () => window.kovraPage.pgn()), exported)
         await page.click("#moves li.line .move")
         assert.equal(placement(await boardFen(page)), placement(fenAfter("1. e4 e5 2. Nf3 Nc6 3. Bc4 *", 5)))
+        // Promoted, the side line is the game's; dropped, it is gone.
+        await page.click("#promote-line")
+        assert.deepEqual(await value(page, () => window.kovraPage.game.chess.history()), ["e4", "e5", "Nf3", "Nc6", "Bc4"])
+        assert.deepEqual(await sideLine(), ["Bb5", "a6"])
+        assert.equal(await page.$eval("#line-buttons", (e) => e.hidden), true)
+        await page.click("#moves li.line .move")
+        await page.click("#delete-line")
+        assert.deepEqual(await sideLine(), [])
+        assert.equal(await value(page, () => window.kovraPage.game.ply), 4)
         await page.close()
     })
 

@@ -184,6 +184,32 @@ describe("the game model", () => {
         assert.equal(game.shown, game.last)
     })
 
+    test("a side line raised to the game's own line, and one dropped", () => {
+        const {game, changes} = gameAt()
+        game.load({startFen: game.startFen, moves: ["e4", "e5", "Nf3"], headers: {}, end: {result: "1-0", reason: "other", text: "x"}})
+        game.setReview({values: [0, 0, 0, 0], marks: []})
+        game.show(1)
+        game.playHere("c5")
+        game.playHere("Nf3")
+        const nf3 = game.shown
+        game.promoteLine()
+        assert.deepEqual(game.moves.map((m) => m.san), ["e4", "c5", "Nf3"])
+        assert.deepEqual(game.chess.history(), ["e4", "c5", "Nf3"])
+        assert.equal(game.turn, "b")
+        assert.deepEqual([game.review, game.end, game.shown, game.inSideLine], [null, null, nf3, false])
+        game.promoteLine() // on the game's line already: nothing
+        game.show(1)
+        game.playHere("d5")
+        assert.equal(game.inSideLine, true)
+        game.deleteLine()
+        assert.equal(game.shown, game.line()[1])
+        assert.deepEqual(game.line()[1].children.map((n) => n.move.san), ["c5", "e5"])
+        game.show(2)
+        game.deleteLine() // the game's own moves are not dropped this way
+        assert.deepEqual(game.moves.map((m) => m.san), ["e4", "c5", "Nf3"])
+        assert.deepEqual(changes.filter((c) => c.endsWith("Line")), ["promoteLine", "deleteLine"])
+    })
+
     test("a game in progress cannot go to the analysis board", () => {
         const {game} = gameAt()
         game.play("e4")
