@@ -475,7 +475,7 @@ function render() {
         onPick: (node) => game.show(node),
     })
     if (game.review) {
-        drawGraph($("graph"), {...game.review, ply: game.ply, onPick: (ply) => game.show(game.line()[ply])})
+        drawGraph($("graph"), {...game.review, ply: game.gamePly, onPick: (ply) => game.show(game.line()[ply])})
     } else $("graph").replaceChildren()
     renderLine()
     const [text, bad] = status()

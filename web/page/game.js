@@ -245,6 +245,13 @@ export class Game {
         return !isMainLine(this.shown)
     }
 
+    // The game's own moves up to the shown position, or up to where its side line leaves them.
+    get gamePly() {
+        let at = this.shown
+        while (!isMainLine(at)) at = at.parent
+        return pathTo(at).length - 1
+    }
+
     // On the analysis board, the side line shown goes up one level (see lines.js). When it
     // becomes the game's own line, the game has its moves: its review goes, and its end is
     // the one by the rules of its new last position.

@@ -144,6 +144,7 @@ describe("the game model", () => {
         game.playHere("d4")
         game.playHere("Qh4+")
         const sideLine = game.shown
+        assert.deepEqual([game.ply, game.gamePly], [4, 2])
         assert.deepEqual(game.movesTo().map((m) => m.san), ["f3", "e5", "d4", "Qh4+"])
         assert.equal(game.position().fen(), sideLine.move.after)
         assert.deepEqual(game.searchPosition().moves, ["f2f3", "e7e5", "d2d4", "d8h4"])
