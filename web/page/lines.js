@@ -55,16 +55,18 @@ export function removeLine(node) {
     return node.parent
 }
 
-// The move text of the tree below `root` as PGN words: move numbers, SAN and the side lines
-// in parentheses, each after the move it is an alternative to ("1. e4 (1. d4 d5) 1... e5").
+// The move text of the tree below `root` as PGN words: moves (with their numbers) and the
+// side lines in parentheses, each after the move it is an alternative to
+// ("1. e4 (1. d4 d5) 1... e5").
 // `extras(node)` may give more words to write after a node's move (NAGs, comments).
 export function movetextWords(root, extras = () => []) {
     const words = []
     const write = (node, numbered) => {
+        // A move's number goes with it, so that a line of text never ends between them.
         const [, , , , , number] = node.move.before.split(" ")
-        if (node.move.color === "w") words.push(`${number}.`)
-        else if (numbered) words.push(`${number}...`)
-        words.push(node.move.san)
+        if (node.move.color === "w") words.push(`${number}. ${node.move.san}`)
+        else if (numbered) words.push(`${number}... ${node.move.san}`)
+        else words.push(node.move.san)
         const more = extras(node)
         words.push(...more)
         // A black move after a comment gets its number again, as after a side line.
