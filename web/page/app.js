@@ -7,6 +7,7 @@ import {PROMOTION_DIALOG_RESULT_TYPE} from "cm-chessboard/src/extensions/promoti
 
 import {ARROW, BoardView, COLOR} from "./board-view.js"
 import {DEFAULT_CONTROL, describeControl, formatClock, other, parseControl} from "./clock.js"
+import {ask} from "./dialog.js"
 import {Game, SIDE_NAME} from "./game.js"
 import {goCommand} from "./levels.js"
 import {pathTo} from "./lines.js"
@@ -268,20 +269,29 @@ function downloadPgn() {
     setTimeout(() => URL.revokeObjectURL(link.href), 1000)
 }
 
-// Loads a PGN game or a FEN position for analysis; on bad text the game stays as it was.
-function importText(text) {
+// Whether the game in progress, if any, may be thrown away for `what`: the player is asked.
+async function mayEndGame(title, yes) {
+    if (!game.inProgress) return true
+    return ask($("ask"), {title, text: "The game in progress ends here, without a result, and is not kept.", yes})
+}
+
+// Loads a PGN game or a FEN position for analysis; on bad text the game stays as it was and
+// the error shows beside the box.
+async function importText(text) {
     let loaded
     try {
         loaded = fromText(text)
     } catch (error) {
         $("import-error").textContent = error.message
-        return false
+        $("import-error").scrollIntoView({block: "nearest"})
+        page.note = null
+        return render()
     }
     $("import-error").textContent = ""
+    if (!(await mayEndGame("Open this game instead?", "Open it"))) return
     game.load(loaded)
     if (loaded.games > 1) page.note = `The first of the file's ${loaded.games} games is loaded.`
     render()
-    return true
 }
 
 // --- the board ----------------------------------------------------------------------------
@@ -319,21 +329,27 @@ function onMoveInput(event) {
                 ? game.position().moves({square: event.squareFrom, verbose: true}).filter((m) => m.to === event.squareTo)
                 : []
             if (legal.length === 0) return false
-            if (legal.some((m) => m.promotion)) {
-                view.board.showPromotionDialog(event.squareTo, legal[0].color, (result) => {
-                    if (result.type === PROMOTION_DIALOG_RESULT_TYPE.pieceSelected) {
-                        boardMove(legal.find((m) => m.promotion === result.piece[1]).san)
-                    } else drawBoard(false)
-                })
-            } else {
-                // After the board has finished its own move: castling and en passant
-                // move a second piece, which the position then shows.
-                setTimeout(() => boardMove(legal[0].san))
-            }
+            makeMove(legal, event.squareTo)
             return true
         }
         case INPUT_EVENT_TYPE.moveInputCanceled:
             view.dots([])
+    }
+}
+
+// One of `legal` (the moves of one piece to `square`): the player's choice of piece for a
+// promotion.
+function makeMove(legal, square) {
+    if (legal.some((m) => m.promotion)) {
+        view.board.showPromotionDialog(square, legal[0].color, (result) => {
+            if (result.type === PROMOTION_DIALOG_RESULT_TYPE.pieceSelected) {
+                boardMove(legal.find((m) => m.promotion === result.piece[1]).san)
+            } else drawBoard(false)
+        })
+    } else {
+        // After the board has finished its own move: castling and en passant move a second
+        // piece, which the position then shows.
+        setTimeout(() => boardMove(legal[0].san))
     }
 }
 
@@ -355,6 +371,13 @@ function clearInfo() {
 const count = (n) => (n >= 1e6 ? `${(n / 1e6).toFixed(1)} M` : n >= 1e3 ? `${Math.round(n / 1e3)} k` : `${n}`)
 
 function showInfo(info) {
+    if (info.without) {
+        // No search to tell of: the book's move, or the only one.
+        for (const id of ["info-score", "info-nodes", "info-nps"]) $(id).textContent = "–"
+        $("info-depth").textContent = info.without
+        $("info-move").textContent = info.move?.san ?? "–"
+        return
+    }
     $("info-depth").textContent = info.depth ?? "–"
     $("info-score").textContent = formatScore(info.score)
     $("info-move").textContent = info.move?.san ?? info.pv[0] ?? "–"
@@ -386,7 +409,9 @@ function renderClocks() {
     const bottom = view.orientation === COLOR.white ? "w" : "b"
     for (const [id, side] of [["clock-bottom", bottom], ["clock-top", other(bottom)]]) {
         const element = $(id)
-        const who = game.mode === "analysis" ? "" : ` · ${side === game.human ? "you" : "KOVRA"}`
+        // A game from a file names its players; its tags are text, whatever they hold.
+        const name = game.source === "file" ? game.headers[SIDE_NAME[side]] : side === game.human ? "you" : "KOVRA"
+        const who = name && !(game.mode === "analysis" && game.source === "game") ? ` · ${name}` : ""
         element.querySelector(".who").textContent = `${SIDE_NAME[side]}${who}`
         element.querySelector(".time").textContent = game.clock ? formatClock(game.clock.left[side]) : "no clock"
         const running = game.clock?.running === side
@@ -506,12 +531,15 @@ function render() {
 
 // --- controls -----------------------------------------------------------------------------
 
-$("new-game").addEventListener("submit", (event) => {
+$("new-game").addEventListener("submit", async (event) => {
     event.preventDefault()
-    if (page.ready) newGame()
+    if (page.ready && (await mayEndGame("Start a new game?", "New game"))) newGame()
 })
 $("abort").addEventListener("click", () => game.abort())
-$("resign").addEventListener("click", () => game.resign())
+$("resign").addEventListener("click", async () => {
+    const text = `${SIDE_NAME[other(game.human)]} wins, and the game ends.`
+    if (await ask($("ask"), {title: "Resign this game?", text, yes: "Resign"})) game.resign()
+})
 $("takeback").addEventListener("click", () => game.takeBack())
 $("analyse").addEventListener("click", hint)
 $("flip").addEventListener("click", () => turnBoard(view.orientation === COLOR.white ? "b" : "w"))

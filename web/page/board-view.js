@@ -39,6 +39,55 @@ export class BoardView {
             ],
         })
         this.moving = 0 // position changes still being animated
+        this.holdInputWhileBusy(element)
+    }
+
+    // The board drops a press or a release that comes while it animates a move (KOVRA's, or
+    // the end of the player's own), and a move begun then is lost. Such input is held here
+    // instead, and handed to the board, in order, as soon as it is done: a move made the
+    // moment KOVRA's move appears is played, also on the piece that has just arrived.
+    holdInputWhileBusy(element) {
+        const input = this.board.view.visualMoveInput
+        const busy = () => this.moving > 0 || input.moveInputState === "moveDone"
+        const held = []
+        const replay = () => {
+            while (held.length && !busy()) {
+                const {type, x, y} = held.shift()
+                const target = document.elementFromPoint(x, y) ?? element
+                let event
+                if (type.startsWith("touch")) {
+                    const touch = new Touch({identifier: 1, target, clientX: x, clientY: y})
+                    const touches = type === "touchend" ? [] : [touch]
+                    event = new TouchEvent(type, {touches, changedTouches: [touch], bubbles: true, cancelable: true})
+                } else {
+                    event = new MouseEvent(type, {clientX: x, clientY: y, button: 0, bubbles: true, cancelable: true})
+                }
+                event.replayed = true
+                target.dispatchEvent(event)
+            }
+            if (held.length) requestAnimationFrame(replay)
+        }
+        for (const type of ["mousedown", "mouseup", "touchstart", "touchend"]) {
+            element.addEventListener(type, (event) => {
+                if (event.replayed || (held.length === 0 && !busy())) return
+                if (type === "mousedown" && event.button !== 0) return
+                event.stopPropagation()
+                event.preventDefault()
+                const point = type.startsWith("touch") ? event.changedTouches[0] : event
+                held.push({type, x: point.clientX, y: point.clientY})
+                if (held.length === 1) requestAnimationFrame(replay)
+            }, {capture: true, passive: false})
+        }
+        // A drag that began while the board was busy: its last position, for the board to see
+        // the drag before the release.
+        for (const type of ["mousemove", "touchmove"]) {
+            addEventListener(type, (event) => {
+                if (event.replayed || held.length === 0) return
+                const point = type === "touchmove" ? event.touches[0] : event
+                if (held.at(-1).type === type) held.pop()
+                held.push({type, x: point.clientX, y: point.clientY})
+            }, {capture: true})
+        }
     }
 
     // Shows `fen` with `last` (chess.js's move, or null) highlighted and a mark on a king
@@ -81,8 +130,11 @@ export class BoardView {
         return this.board.getOrientation()
     }
 
-    // Resolves when the board has turned.
+    // Resolves when the board has turned. The board takes one turn at a time (it drops a
+    // second asked for while it turns), so each waits for the one before.
     turn(side) {
-        return Promise.resolve(this.board.setOrientation(side))
+        this.turning = (this.turning ?? Promise.resolve()).then(() =>
+            side === this.board.getOrientation() ? undefined : this.board.setOrientation(side))
+        return this.turning
     }
 }

@@ -75,11 +75,15 @@ export class Searches {
         const position = new Chess(search.fen)
         info.score = whiteScore(info.score, position.turn())
         info.move = null
+        info.without = null
         try {
-            info.move = position.move(uciToMove(info.pv[0]))
+            info.move = new Chess(search.fen).move(uciToMove(info.pv[0]))
         } catch {
             // an info line without a legal first move still has its depth and score
         }
+        // The engine answers from its book, or with the only legal move, without a search: one
+        // node at depth 1.
+        if (info.depth === 1 && info.nodes === 1) info.without = position.moves().length > 1 ? "book" : "only move"
         search.last = info
         search.onInfo(info)
     }

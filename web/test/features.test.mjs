@@ -9,7 +9,7 @@ import {after, afterEach, before, describe, test} from "node:test"
 import {Chess} from "chess.js"
 
 import {openBrowser} from "./browser.mjs"
-import {checkTranscript, clickSquare, closePages, openGame, pageState, playersTurn, playOnBoard} from "./game.mjs"
+import {answer, checkTranscript, clickSquare, closePages, openGame, pageState, playersTurn, playOnBoard} from "./game.mjs"
 
 let session
 before(async () => {
@@ -63,6 +63,7 @@ describe("the page's features", () => {
         await playersTurn(page)
         assert.equal(await value(page, () => document.getElementById("abort").hidden), true)
         await page.click("#resign")
+        assert.match(await answer(page, true), /^Resign this game\? Black wins/)
         now = await pageState(page)
         assert.equal(now.over, "White resigns: Black wins")
         assert.match(await page.$eval("#moves .result", (e) => e.textContent), /^0-1 · White resigns/)

@@ -147,3 +147,13 @@ export async function pageState(page) {
     })
 }
 
+
+// Answers the page's question (the dialog before a step that ends a game) and returns its
+// title and text; `yes` takes the step, else the game is kept.
+export async function answer(page, yes) {
+    await page.waitForSelector("#ask[open]", {timeout: 5000})
+    const asked = await page.$eval("#ask", (e) => `${e.querySelector("h2").textContent} ${e.querySelector("p").textContent}`)
+    await page.click(yes ? "#ask-yes" : "#ask-no")
+    await page.waitForSelector("#ask:not([open])", {timeout: 5000})
+    return asked
+}

@@ -4,7 +4,7 @@ import assert from "node:assert/strict"
 import {describe, test} from "node:test"
 
 import {clipped, verdicts} from "../../page/review.js"
-import {formatScore, positionCommand, whiteScore} from "../../page/searches.js"
+import {formatScore, positionCommand, Searches, whiteScore} from "../../page/searches.js"
 import {START_FEN} from "../../page/pgn.js"
 import {parseInfo, uciToMove} from "../../page/uci.js"
 
@@ -33,6 +33,42 @@ describe("UCI lines", () => {
         const fen = "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1"
         assert.equal(positionCommand(fen, ["e2e4"]), `position fen ${fen} moves e2e4`)
         assert.deepEqual(uciToMove("e7e8q"), {from: "e7", to: "e8", promotion: "q"})
+    })
+
+    test("searches hear their own lines: SAN moves, book answers, stale answers dropped", () => {
+        const sent = []
+        let hear = null
+        const engine = {send: (line) => sent.push(line), onLine: (listener) => (hear = listener)}
+        const faults = []
+        const searches = new Searches(engine, (text) => faults.push(text))
+        const infos = []
+        const best = []
+        const start = {startFen: START_FEN, moves: [], fen: START_FEN}
+        searches.start({kind: "move", position: start, go: "movetime 100", onInfo: (i) => infos.push(i), onBest: (m) => best.push(m.san)})
+        assert.deepEqual(sent, ["position startpos", "go movetime 100"])
+        hear("info depth 1 seldepth 1 multipv 1 score cp 40 nodes 1 nps 0 pv e2e4")
+        hear("bestmove e2e4")
+        assert.equal(infos[0].without, "book")
+        assert.equal(infos[0].move.san, "e4")
+        assert.deepEqual(best, ["e4"])
+        // A search's answer after it was cancelled is dropped; a real depth 1 is no book.
+        searches.start({kind: "hint", position: start, go: "infinite", onInfo: (i) => infos.push(i), onBest: (m) => best.push(m.san)})
+        hear("info depth 1 score cp 20 nodes 21 nps 2100 pv d2d4")
+        assert.equal(infos[1].without, null)
+        searches.cancelAll()
+        assert.equal(sent.at(-1), "stop")
+        hear("info depth 2 score cp 20 nodes 90 pv d2d4")
+        hear("bestmove d2d4")
+        assert.deepEqual(best, ["e4"])
+        assert.equal(infos.length, 2)
+        assert.equal(searches.idle, true)
+        hear("bestmove e2e4")
+        assert.match(faults[0], /answers no "go"/)
+        // The only legal move is no book move either.
+        const alone = "k7/8/8/8/8/8/8/KR6 b - - 0 1"
+        searches.start({kind: "move", position: {startFen: alone, moves: [], fen: alone}, go: "movetime 100", onInfo: (i) => infos.push(i)})
+        hear("info depth 1 seldepth 1 score cp -900 nodes 1 nps 0 pv a8a7")
+        assert.equal(infos.at(-1).without, "only move")
     })
 
     test("the review marks a move by how much it lost for its side", () => {
