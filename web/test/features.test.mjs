@@ -233,11 +233,18 @@ describe("the page's features", () => {
         await importText(page, "1. e4 e5 2. Nf3 *")
         await page.waitForFunction(() => window.kovraPage.board.getArrows().length > 0, {timeout: 30000})
         const bar = await page.$eval("#eval-bar", (e) => ({
-            visible: getComputedStyle(e).visibility === "visible",
+            visible: getComputedStyle(e).display !== "none",
             text: e.querySelector(".text").textContent,
         }))
         assert.ok(bar.visible)
         assert.match(bar.text, /^[+-]\d+\.\d\d$|^#-?\d+$/)
+        // Readable: wide enough for its words, which are upright and of a size to read.
+        const look = await page.$eval("#eval-bar", (e) => {
+            const text = getComputedStyle(e.querySelector(".text"))
+            return {width: e.getBoundingClientRect().width, size: parseFloat(text.fontSize), mode: text.writingMode,
+                fits: e.querySelector(".text").scrollWidth <= e.clientWidth}
+        })
+        assert.ok(look.width >= 24 && look.size >= 12 && look.mode === "horizontal-tb" && look.fits, JSON.stringify(look))
         assert.notEqual(await page.$eval("#info-nodes", (e) => e.textContent), "–")
         await page.click("#mode") // leave the analysis
         await page.waitForFunction(() => window.kovraPage.searches.idle, {timeout: 5000})
@@ -356,6 +363,13 @@ describe("the page's features", () => {
                 if (!["board", "clock-top", "clock-bottom", "moves"].includes(id)) assert.ok(box.height >= 44, `${id} is ${box.height} px tall`)
             }
             assert.ok(boxes.board.width >= Math.min(width, height) - 60, `board ${boxes.board.width} px`)
+            if (width < height) {
+                // Upright, with no evaluation bar in a game: the board is centred, edge to edge
+                // but for the page's margins.
+                const [left, right] = [boxes.board.left, width - boxes.board.right]
+                assert.ok(Math.abs(left - right) <= 1, `board ${left} px from the left, ${right} px from the right`)
+                assert.ok(boxes.board.width >= width - 24, `board ${boxes.board.width} px of ${width}`)
+            }
             // A move by two taps. The square is looked up afresh for each tap: the board may have
             // drawn itself anew since the page settled, and a handle to an old square has no box.
             for (const square of ["g1", "f3"]) {
