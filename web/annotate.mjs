@@ -1,0 +1,131 @@
+// Annotates every game of a PGN file with the page's review, driving the native engine over
+// UCI: marks as NAGs, each move's evaluation as [%eval] and the best move for a marked one.
+//
+//   node web/annotate.mjs GAME.pgn > ANNOTATED.pgn
+//
+// The engine is build/release/src/kovra, or the one KOVRA_ENGINE names.
+import {spawn} from "node:child_process"
+import {readFileSync} from "node:fs"
+import {dirname, join} from "node:path"
+import {createInterface} from "node:readline"
+import {fileURLToPath} from "node:url"
+
+import {Chess} from "chess.js"
+
+import {annotatedMoves} from "./page/review-judge.js"
+import {reviewGame, uciSearch} from "./page/review-search.js"
+
+const REPO = join(dirname(fileURLToPath(import.meta.url)), "..")
+export const ENGINE = process.env.KOVRA_ENGINE ?? join(REPO, "build", "release", "src", "kovra")
+
+// The native engine as a line engine: {send, onLine, close}, ready for "position" and "go".
+export async function startEngine(path = ENGINE) {
+    const child = spawn(path, [], {stdio: ["pipe", "pipe", "inherit"]})
+    const listeners = new Set()
+    const failed = new Promise((_, reject) => child.on("error", reject))
+    createInterface({input: child.stdout}).on("line", (line) => {
+        for (const listener of [...listeners]) listener(line)
+    })
+    child.on("close", () => {
+        for (const listener of [...listeners]) listener(null)
+    })
+    const engine = {
+        send: (line) => child.stdin.write(line + "\n"),
+        onLine(listener) {
+            listeners.add(listener)
+            return () => listeners.delete(listener)
+        },
+        close() {
+            child.stdin.end()
+            return new Promise((done) => (child.exitCode === null ? child.on("close", done) : done()))
+        },
+    }
+    const ready = new Promise((resolve) => {
+        const off = engine.onLine((line) => {
+            if (line === "readyok") off(), resolve(engine)
+        })
+    })
+    engine.send("uci")
+    engine.send("isready")
+    return Promise.race([ready, failed])
+}
+
+// The games of a PGN file's text: each game's tags follow a blank line.
+export function splitGames(text) {
+    return text.trim().split(/\r?\n[ \t]*\r?\n(?=[ \t]*\[)/).filter((game) => game.trim())
+}
+
+// A game of PGN text as {headers, startFen, uci}.
+export function readGame(text) {
+    const game = new Chess()
+    game.loadPgn(text)
+    const headers = game.getHeaders()
+    return {headers, startFen: headers.FEN ?? new Chess().fen(), uci: game.history({verbose: true}).map((m) => m.lan)}
+}
+
+// The annotated PGN of one game, reviewed with `search`.
+export async function annotate(text, search, depth) {
+    const {headers, startFen, uci} = readGame(text)
+    const review = await reviewGame({startFen, uci, depth, search})
+    const sanOf = (i, best) => {
+        try {
+            return new Chess(review.moves[i].fen).move(uciMove(best)).san
+        } catch {
+            return null
+        }
+    }
+    const {w, b} = review.sides
+    const summary = (side) => `${side.inaccuracy}/${side.mistake}/${side.blunder}` +
+        (side.accuracy === null ? "" : ` ${side.accuracy.toFixed(0)}%`)
+    const tags = {...headers, Annotator: `KOVRA review, depth ${review.depth}`}
+    const words = [
+        `{Inaccuracies/mistakes/blunders and accuracy: White ${summary(w)}, Black ${summary(b)}.}`,
+        ...annotatedMoves({moves: review.moves, verdicts: review.verdicts, sanOf}),
+        headers.Result ?? "*",
+    ]
+    const lines = Object.entries(tags).map(([key, value]) => `[${key} "${String(value).replace(/[\\"]/g, "\\$&")}"]`)
+    return {pgn: `${lines.join("\n")}\n\n${wrap(words).join("\n")}\n`, review}
+}
+
+const uciMove = (text) => ({from: text.slice(0, 2), to: text.slice(2, 4), promotion: text[4]})
+
+// Words in lines of at most 80 characters, as PGN asks.
+function wrap(words) {
+    const lines = []
+    let line = ""
+    for (const word of words) {
+        if (line && line.length + 1 + word.length > 80) {
+            lines.push(line)
+            line = word
+        } else line = line ? `${line} ${word}` : word
+    }
+    if (line) lines.push(line)
+    return lines
+}
+
+async function main(file) {
+    if (!file) {
+        process.stderr.write("usage: node web/annotate.mjs GAME.pgn > ANNOTATED.pgn\n")
+        process.exit(2)
+    }
+    const engine = await startEngine().catch((error) => {
+        process.stderr.write(`cannot start the engine ${ENGINE}: ${error.message}\n`)
+        process.exit(1)
+    })
+    const search = uciSearch(engine)
+    const games = splitGames(readFileSync(file, "utf8"))
+    let failures = 0
+    for (const [n, text] of games.entries()) {
+        try {
+            const {pgn} = await annotate(text, search)
+            process.stdout.write((n ? "\n" : "") + pgn)
+        } catch (error) {
+            failures++
+            process.stderr.write(`game ${n + 1} of ${file}: ${error.message}\n`)
+        }
+    }
+    await engine.close()
+    process.exit(failures ? 1 : 0)
+}
+
+if (process.argv[1] === fileURLToPath(import.meta.url)) await main(process.argv[2])

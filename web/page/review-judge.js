@@ -1,0 +1,145 @@
+// The review's judgement of a game's moves, from the engine's scores of its positions: each
+// move's loss of winning chances, its mark, the best move instead, per-side counts and
+// accuracy, and the annotated PGN. Pure: the searches are made elsewhere.
+//
+// A position's entry holds what its search found, scores from the side to move's view:
+//   {legal: number of legal moves, scores: {[depth]: {cp} | {mate}}, bests: {[depth]: the
+//    iteration's move (UCI text)}, best: the deepest iteration's move, end: null |
+//    "checkmate" | "draw" for a position without play}
+
+// Scores become the side to move's winning chances in [-1, 1] by this logistic of the
+// centipawns; a mate is certain either way.
+const CHANCE_SLOPE = 0.00368208
+// The least loss of winning chances for each mark, worst first.
+export const MARKS = [
+    [0.3, "blunder"],
+    [0.2, "mistake"],
+    [0.1, "inaccuracy"],
+]
+export const NAGS = {blunder: 4, mistake: 2, inaccuracy: 6}
+export const MARK_TEXT = {blunder: "??", mistake: "?", inaccuracy: "?!"}
+
+// The engine's own first moves, as its book plays them (placement and side to move of the
+// position, then the replies): a move from here is theory, never a fault.
+const BOOK = {
+    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w": [
+        "e2e4", "d2d4", "g1f3", "c2c4", "g2g3", "b2b3", "f2f4", "b1c3", "b2b4", "e2e3"],
+    "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b": ["c7c5", "e7e5", "e7e6", "c7c6", "d7d6"],
+    "rnbqkbnr/pppppppp/8/8/3P4/8/PPP1PPPP/RNBQKBNR b": ["g8f6", "d7d5", "e7e6", "f7f5", "d7d6"],
+    "rnbqkbnr/pppppppp/8/8/8/5N2/PPPPPPPP/RNBQKB1R b": ["g8f6", "d7d5", "c7c5", "g7g6", "f7f5"],
+    "rnbqkbnr/pppppppp/8/8/2P5/8/PP1PPPPP/RNBQKBNR b": ["g8f6", "e7e5", "e7e6", "c7c5", "c7c6"],
+}
+
+export function isBookMove(fen, uci) {
+    const [placement, turn, castling] = fen.split(" ")
+    return castling === "KQkq" && (BOOK[`${placement} ${turn}`]?.includes(uci) ?? false)
+}
+
+// The side to move's winning chances for a score {cp} or {mate}; a mate in 0 is being mated.
+export function winningChances(score) {
+    if ("mate" in score) return score.mate > 0 ? 1 : -1
+    return 2 / (1 + Math.exp(-CHANCE_SLOPE * score.cp)) - 1
+}
+
+// The score of a position's search at `depth`, or of its deepest iteration below that;
+// positions without play are scored by the rules.
+export function scoreAt(position, depth) {
+    if (position.end === "checkmate") return {mate: 0}
+    if (position.end === "draw") return {cp: 0}
+    const depths = Object.keys(position.scores).map(Number).filter((d) => d <= depth)
+    if (!depths.length) return null
+    return position.scores[Math.max(...depths)]
+}
+
+// A move's accuracy in per cent from the mover's loss of winning chances (as a share of the
+// whole game's 0-100 % scale): 100 for no loss, falling off exponentially.
+export function moveAccuracy(loss) {
+    const percent = 103.1668 * Math.exp(-0.04354 * loss * 50) - 3.1668
+    return Math.max(0, Math.min(100, percent))
+}
+
+// The verdict on every move of a game. `positions` has one entry per position (the start,
+// then after each move), `moves` the moves played ({uci, san, color, fen: the FEN before}),
+// `depth` the depth of the judging searches.
+//
+// A move is judged from comparable searches: the position before it at `depth` against the
+// one after it at `depth` - 1, so both look to the same ply of the game; the engine's score
+// swings between odd and even depths, and a comparison across parities marks good moves.
+// A move with no alternative, a book move and the engine's own choice are never marked.
+export function judgeGame({positions, moves, depth}) {
+    const verdicts = moves.map((move, i) => {
+        const before = positions[i]
+        const after = positions[i + 1]
+        const scoreBefore = scoreAt(before, depth)
+        const scoreAfter = scoreAt(after, depth - 1) ?? scoreAt(after, depth)
+        const verdict = {
+            loss: 0,
+            mark: null,
+            best: before.bests?.[depth] ?? before.best ?? null,
+            // White's view of the position after the move, from its deepest search.
+            evaluation: whiteView(scoreAt(after, depth) ?? scoreAfter, move.color === "w" ? "b" : "w"),
+            why: null,
+        }
+        if (before.legal === 1) verdict.why = "only move"
+        else if (isBookMove(move.fen, move.uci)) verdict.why = "book"
+        else if (verdict.best === move.uci) verdict.why = "best"
+        if (verdict.why || !scoreBefore || !scoreAfter) return verdict
+        verdict.loss = Math.max(0, winningChances(scoreBefore) + winningChances(scoreAfter))
+        verdict.mark = MARKS.find(([least]) => verdict.loss >= least)?.[1] ?? null
+        return verdict
+    })
+    return {verdicts, sides: {w: sideSummary(verdicts, moves, "w"), b: sideSummary(verdicts, moves, "b")}}
+}
+
+// A score from the side to move's view (`turn`) as White's.
+export function whiteView(score, turn) {
+    if (!score) return null
+    const sign = turn === "w" ? 1 : -1
+    if (!("mate" in score)) return {cp: sign * score.cp}
+    // A mate in 0 has no sign of its own: the side to move is the one mated.
+    return score.mate === 0 ? {mate: 0, winner: turn === "w" ? "b" : "w"} : {mate: sign * score.mate}
+}
+
+// Counts of each mark and the accuracy of one side: the mean of its moves' accuracies.
+function sideSummary(verdicts, moves, color) {
+    const own = verdicts.filter((_, i) => moves[i].color === color)
+    const summary = {moves: own.length, inaccuracy: 0, mistake: 0, blunder: 0, accuracy: null}
+    for (const verdict of own) if (verdict.mark) summary[verdict.mark]++
+    if (own.length) summary.accuracy = own.reduce((sum, v) => sum + moveAccuracy(v.loss), 0) / own.length
+    return summary
+}
+
+// An evaluation as PGN's [%eval] writes it: pawns from White's view, or #N for a mate; none
+// for a checkmated position, which the result already tells.
+export function evalText(score) {
+    if ("mate" in score) return score.mate === 0 ? null : `#${score.mate}`
+    return (score.cp / 100).toFixed(2)
+}
+
+// The move text of an annotated game: each move with its mark as a NAG, its evaluation as an
+// [%eval] comment and, for a marked move, the best move as a comment and as a variation.
+// `sanOf(i, uci)` names move `uci` in the position before move i.
+export function annotatedMoves({moves, verdicts, sanOf}) {
+    const words = []
+    let interrupted = true // by a comment or a variation: Black's next move gets its number
+    moves.forEach((move, i) => {
+        const number = Number(move.fen.split(" ")[5])
+        if (move.color === "w") words.push(`${number}.`)
+        else if (interrupted) words.push(`${number}...`)
+        words.push(move.san)
+        interrupted = false
+        const verdict = verdicts[i]
+        if (verdict.mark) words.push(`$${NAGS[verdict.mark]}`)
+        const notes = []
+        const evaluation = verdict.evaluation && evalText(verdict.evaluation)
+        if (evaluation) notes.push(`[%eval ${evaluation}]`)
+        const best = verdict.mark && verdict.best ? sanOf(i, verdict.best) : null
+        if (best) notes.push(`${capitalised(verdict.mark)}. Best was ${best}.`)
+        if (notes.length) words.push(`{${notes.join(" ")}}`)
+        if (best) words.push(`(${number}${move.color === "w" ? "." : "..."}`, `${best})`)
+        interrupted = notes.length > 0 || best !== null
+    })
+    return words
+}
+
+const capitalised = (text) => text[0].toUpperCase() + text.slice(1)

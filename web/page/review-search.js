@@ -1,0 +1,85 @@
+// The review's searches, the same in the page and on the command line: every position of a
+// game searched to one depth by the engine's completed iterations ("go infinite", stopped
+// once the wanted iteration has reported), so that the scores compared are of known depths
+// and not of whatever a fixed time reached; then the judgement of the moves.
+import {Chess} from "chess.js"
+
+import {judgeGame} from "./review-judge.js"
+import {parseInfo, uciToMove} from "./uci.js"
+
+// The depth of the positions' searches. Each position is searched to this depth and the
+// move into it judged at one less, so every move is judged at the same horizon.
+export const REVIEW_DEPTH = 6
+
+// The positions and moves of the game from `startFen` with `uci` moves: each position's FEN,
+// number of legal moves and end by the rules; each move with its SAN, colour and FEN before.
+export function gamePositions(startFen, uci) {
+    const game = new Chess(startFen)
+    const positions = [positionOf(game)]
+    const moves = []
+    for (const text of uci) {
+        const fen = game.fen()
+        const move = game.move(uciToMove(text))
+        moves.push({uci: move.lan, san: move.san, color: move.color, fen})
+        positions.push(positionOf(game))
+    }
+    return {positions, moves}
+}
+
+function positionOf(game) {
+    const end = game.isCheckmate() ? "checkmate" : game.isDraw() || game.isStalemate() ? "draw" : null
+    return {fen: game.fen(), legal: game.moves().length, end, scores: {}, best: null}
+}
+
+// A search function over an engine that speaks UCI line by line ({send(line), onLine(listener)
+// returning its removal}): the position after `moves` searched to `depth`, resolving with the
+// score and move of each completed iteration (scores from the side to move's view) and the
+// deepest one's move.
+export function uciSearch(engine) {
+    return ({startFen, moves, depth}) => new Promise((resolve) => {
+        const scores = {}
+        const bests = {}
+        let best = null
+        let stopped = false
+        const off = engine.onLine((line) => {
+            if (line === null) {
+                off()
+                return resolve({scores, bests, best, failed: "the engine exited"})
+            }
+            if (line.startsWith("bestmove ")) {
+                off()
+                return resolve({scores, bests, best: best ?? line.split(" ")[1]})
+            }
+            const info = parseInfo(line)
+            if (stopped || !info || info.depth === null) return
+            scores[info.depth] = info.score
+            best = info.pv[0] ?? best
+            bests[info.depth] = best
+            if (info.depth >= depth) {
+                stopped = true
+                engine.send("stop")
+            }
+        })
+        const from = startFen === new Chess().fen() ? "startpos" : `fen ${startFen}`
+        engine.send(moves.length ? `position ${from} moves ${moves.join(" ")}` : `position ${from}`)
+        engine.send("go infinite")
+    })
+}
+
+// Reviews the game from `startFen` with `uci` moves: `search` (as uciSearch makes) for each
+// position with play, `onProgress(done, total)` after each. Resolves with the positions,
+// moves and the judgement (verdicts and per-side summaries); null if `cancelled()` turned true.
+export async function reviewGame({startFen, uci, depth = REVIEW_DEPTH, search, onProgress = () => {}, cancelled = () => false}) {
+    const {positions, moves} = gamePositions(startFen, uci)
+    for (const [i, position] of positions.entries()) {
+        if (!position.end) {
+            const found = await search({startFen, moves: uci.slice(0, i), depth})
+            if (cancelled()) return null
+            position.scores = found.scores
+            position.bests = found.bests
+            position.best = found.best
+        }
+        onProgress(i + 1, positions.length)
+    }
+    return {positions, moves, depth, ...judgeGame({positions, moves, depth})}
+}

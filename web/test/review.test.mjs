@@ -1,0 +1,182 @@
+// The review's judgement on small made-up searches, and the annotator with the native engine
+// on short games whose marks are known.
+import assert from "node:assert/strict"
+import {existsSync} from "node:fs"
+import {describe, test} from "node:test"
+
+import {Chess} from "chess.js"
+
+import {annotate, ENGINE, readGame, splitGames, startEngine} from "../annotate.mjs"
+import {annotatedMoves, judgeGame, moveAccuracy, winningChances} from "../page/review-judge.js"
+import {gamePositions, uciSearch} from "../page/review-search.js"
+
+// A game's positions and moves with made-up searches: `searches[i]` gives position i's
+// scores by depth (side to move's view) and its best move at every depth.
+function judged(startFen, uci, searches, depth = 6) {
+    const {positions, moves} = gamePositions(startFen, uci)
+    searches.forEach(({scores, best}, i) => {
+        positions[i].scores = scores
+        positions[i].bests = Object.fromEntries(Object.keys(scores).map((d) => [d, best]))
+        positions[i].best = best
+    })
+    return {positions, moves, ...judgeGame({positions, moves, depth})}
+}
+
+const cp = (value) => ({cp: value})
+// A search whose score is `even` at depths 4 and 6, `odd` at 5: the engine's parity swing.
+const swing = (even, odd, best) => ({scores: {4: cp(even), 5: cp(odd), 6: cp(even)}, best})
+
+const START = new Chess().fen()
+const LONELY_KING = "7k/6p1/8/1n6/8/8/1b3PPP/R5K1 w - - 0 1"
+const SCHOLAR_FEN = "r1bqkbnr/pppp1ppp/2n5/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR b KQkq - 3 3"
+
+describe("winning chances", () => {
+    test("follow the logistic of the centipawns, symmetric, with mates certain", () => {
+        for (const [score, chances] of [
+            [cp(0), 0],
+            [cp(100), 0.182],
+            [cp(-100), -0.182],
+            [cp(300), 0.502],
+            [cp(-1500), -0.992],
+            [{mate: 3}, 1],
+            [{mate: -2}, -1],
+            [{mate: 0}, -1], // the side to move is mated
+        ]) assert.ok(Math.abs(winningChances(score) - chances) < 0.001, `${JSON.stringify(score)}: ${winningChances(score)}`)
+    })
+})
+
+describe("the judgement of a move", () => {
+    test("a drop of winning chances is marked by its size; the same pawns in a decided position are not", () => {
+        // 1.a4 from the start (outside the book) for the mover's score before and after.
+        for (const [before, after, mark] of [
+            [30, 30, null],
+            [30, -40, "inaccuracy"],
+            [0, -100, "inaccuracy"],
+            [0, -150, "mistake"],
+            [50, -250, "blunder"],
+            [-700, -800, null], // lost before and after: nothing to learn
+            [900, 700, null], // still winning
+            [900, 100, "blunder"],
+        ]) {
+            const game = judged(START, ["a2a4", "e7e5"], [
+                {scores: {5: cp(before), 6: cp(before)}, best: "e2e4"},
+                {scores: {5: cp(-after), 6: cp(-after)}, best: "e7e5"},
+                {scores: {5: cp(0), 6: cp(0)}, best: "d2d4"},
+            ])
+            assert.equal(game.verdicts[0].mark, mark, `${before} -> ${after}`)
+        }
+    })
+
+    test("the only legal move is never marked, however the scores fall", () => {
+        const game = judged(LONELY_KING, ["a1a8", "h8h7", "a8b8"], [
+            {scores: {5: cp(300), 6: cp(300)}, best: "a1a8"},
+            {scores: {5: cp(600), 6: cp(600)}, best: "h8h7"}, // Black is lost after Ra8+
+            {scores: {5: cp(-200), 6: cp(900)}, best: "a8b8"},
+            {scores: {5: cp(-300), 6: cp(-300)}, best: "b2d4"},
+        ])
+        assert.equal(game.positions[1].legal, 1)
+        assert.deepEqual(game.verdicts.map((v) => [v.mark, v.why]), [[null, "best"], [null, "only move"], [null, "best"]])
+    })
+
+    test("a book move is never marked; a move outside the book in its place is", () => {
+        const searches = [
+            {scores: {5: cp(60), 6: cp(60)}, best: "d2d4"},
+            {scores: {5: cp(150), 6: cp(150)}, best: "e7e5"},
+            {scores: {5: cp(0), 6: cp(0)}, best: "g1f3"},
+        ]
+        assert.deepEqual(judged(START, ["e2e4", "c7c5"], searches).verdicts.map((v) => v.why), ["book", "book"])
+        assert.equal(judged(START, ["h2h4", "c7c5"], searches).verdicts[0].mark, "blunder")
+    })
+
+    test("moves are judged at one horizon: the odd-even swing of the scores is no loss", () => {
+        // Every position reads -0.75 for its side to move at even depths and +0.75 at odd ones,
+        // as the engine's scores swing; compared at one depth, each move would lose 1.5 pawns.
+        const swinging = [swing(-75, 75, "e2e4"), swing(-75, 75, "e7e5"), swing(-75, 75, "d2d4"), swing(-75, 75, "d7d5")]
+        for (const depth of [5, 6]) {
+            const game = judged(START, ["h2h3", "h7h6", "g1f3"], swinging, depth)
+            assert.deepEqual(game.verdicts.map((v) => v.mark), [null, null, null], `depth ${depth}`)
+        }
+        // A real fall of the mover's chances still shows.
+        const fall = judged(START, ["h2h3", "h7h6"], [
+            swing(-75, 75, "e2e4"), {scores: {5: cp(350), 6: cp(300)}, best: "e7e5"}, swing(-75, 75, "d2d4")])
+        assert.equal(fall.verdicts[0].mark, "blunder")
+    })
+
+    test("the planted blunder is marked with the best move of the position before it", () => {
+        // 1.e4 e5 2.Bc4 Nc6 3.Qh5, then 3...Nf6?? allows mate; the search before it wants g6.
+        const game = judged(SCHOLAR_FEN, ["g8f6", "h5f7"], [
+            {scores: {5: cp(-20), 6: cp(-30)}, best: "g7g6"},
+            {scores: {5: {mate: 1}, 6: {mate: 1}}, best: "h5f7"},
+            {scores: {}, best: null},
+        ])
+        assert.equal(game.positions[2].end, "checkmate")
+        assert.equal(game.verdicts[0].mark, "blunder")
+        assert.equal(game.verdicts[0].best, "g7g6")
+        assert.deepEqual(game.verdicts[0].evaluation, {mate: 1})
+        assert.equal(game.verdicts[1].why, "best")
+        assert.deepEqual(game.verdicts[1].evaluation, {mate: 0, winner: "w"})
+        const loss = winningChances(cp(-30)) + 1
+        assert.deepEqual(game.sides.b, {moves: 1, inaccuracy: 0, mistake: 0, blunder: 1, accuracy: moveAccuracy(loss)})
+    })
+})
+
+describe("accuracy", () => {
+    test("is 100 for no loss and falls with the chances lost; a side's is the mean of its moves'", () => {
+        assert.equal(moveAccuracy(0), 100)
+        assert.ok(Math.abs(moveAccuracy(0.1) - 79.8) < 0.1, String(moveAccuracy(0.1)))
+        assert.ok(Math.abs(moveAccuracy(0.3) - 50.5) < 0.1, String(moveAccuracy(0.3)))
+        assert.equal(moveAccuracy(2), 0)
+        const game = judged(START, ["e2e4", "e7e5", "a2a3", "a7a6"], [
+            {scores: {5: cp(30), 6: cp(30)}, best: "e2e4"},
+            {scores: {5: cp(-30), 6: cp(-30)}, best: "e7e5"},
+            {scores: {5: cp(30), 6: cp(30)}, best: "g1f3"},
+            {scores: {5: cp(25), 6: cp(25)}, best: "b8c6"}, // a3 lost 0.1 of the chances
+            {scores: {5: cp(-25), 6: cp(-25)}, best: "g1f3"}, // a6 lost nothing
+        ])
+        const loss = winningChances(cp(30)) + winningChances(cp(25))
+        assert.ok(Math.abs(game.sides.w.accuracy - (100 + moveAccuracy(loss)) / 2) < 1e-9)
+        assert.equal(game.sides.b.accuracy, 100)
+    })
+})
+
+describe("the annotated move text", () => {
+    test("carries NAGs, [%eval] and the best move, and reads back as the same game", () => {
+        const game = judged(SCHOLAR_FEN, ["g8f6", "h5f7"], [
+            {scores: {5: cp(-20), 6: cp(-30)}, best: "g7g6"},
+            {scores: {5: {mate: 1}, 6: {mate: 1}}, best: "h5f7"},
+            {scores: {}, best: null},
+        ])
+        const sanOf = (i, uci) => new Chess(game.moves[i].fen).move(uci).san
+        const words = annotatedMoves({moves: game.moves, verdicts: game.verdicts, sanOf})
+        assert.equal(words.join(" "), "3... Nf6 $4 {[%eval #1] Blunder. Best was g6.} (3... g6) 4. Qxf7#")
+        const reread = new Chess()
+        reread.loadPgn(`[SetUp "1"]\n[FEN "${SCHOLAR_FEN}"]\n\n${words.join(" ")} 1-0`)
+        assert.deepEqual(reread.history(), ["Nf6", "Qxf7#"])
+    })
+})
+
+// The annotator against the native engine, at the page's depth.
+describe("the annotator", {skip: !existsSync(ENGINE) && `no engine at ${ENGINE}`}, () => {
+    test("marks the planted blunder of a short game, and nothing on the only move or the book", async () => {
+        const engine = await startEngine()
+        try {
+            const search = uciSearch(engine)
+            const games = splitGames(`[Event "only move"]\n[SetUp "1"]\n[FEN "${LONELY_KING}"]\n\n1. Ra8+ Kh7 2. Rb8 *\n\n` +
+                `[Event "scholar"]\n\n1. e4 e5 2. Bc4 Nc6 3. Qh5 Nf6 4. Qxf7# 1-0\n`)
+            assert.equal(games.length, 2)
+            const only = await annotate(games[0], search)
+            assert.deepEqual(only.review.verdicts.map((v) => v.mark), [null, null, null])
+            const scholar = await annotate(games[1], search)
+            const marks = scholar.review.verdicts.map((v) => v.mark)
+            assert.deepEqual(marks.slice(0, 2), [null, null]) // the book
+            assert.equal(marks[5], "blunder")
+            assert.equal(marks[6], null)
+            assert.match(scholar.pgn.replace(/\s+/g, " "), /3\.\.\. Nf6 \$4 \{\[%eval #1\] Blunder\. Best was (g6|Qe7|Qf6)\.\} \(3\.\.\. (g6|Qe7|Qf6)\) 4\. Qxf7# 1-0/)
+            assert.match(scholar.pgn, /^\[Annotator "KOVRA review, depth \d+"\]$/m)
+            // The annotated game reads back as the game it was.
+            assert.deepEqual(readGame(scholar.pgn).uci, readGame(games[1]).uci)
+        } finally {
+            await engine.close()
+        }
+    })
+})
