@@ -9,7 +9,10 @@
 // inaccuracy, from 0.2 a mistake, from 0.3 a blunder. Its evaluations (depth 18, one thread
 // each) are kept in bench/review-referee.tsv, so a rerun searches only new positions.
 // --former MS judges with the review the page had before: a timed search of MS per position
-// and drops in clipped centipawns. --jobs N engines at once (default 4).
+// and drops in clipped centipawns. --jobs N engines at once (default 4). --variants also
+// prints the figures of other ways of judging the same searches (other depths, one depth
+// before and after the move, drops in pawns, no moves spared), to show what each part buys;
+// --keep FILE keeps the searches in FILE and takes them from there on the next run.
 import {spawn} from "node:child_process"
 import {existsSync, readFileSync, writeFileSync} from "node:fs"
 import {dirname, join} from "node:path"
@@ -17,7 +20,7 @@ import {createInterface} from "node:readline"
 import {fileURLToPath} from "node:url"
 
 import {readGame, splitGames, startEngine} from "../web/annotate.mjs"
-import {isBookMove, MARKS, winningChances} from "../web/page/review-judge.js"
+import {isBookMove, MARKS, scoreAt, winningChances} from "../web/page/review-judge.js"
 import {gamePositions, REVIEW_DEPTH, reviewGame, uciSearch} from "../web/page/review-search.js"
 
 const REPO = join(dirname(fileURLToPath(import.meta.url)), "..")
@@ -33,6 +36,8 @@ const option = (name, otherwise) => {
 const depth = Number(option("--depth", REVIEW_DEPTH))
 const former = option("--former", null)
 const jobs = Number(option("--jobs", 4))
+const keep = option("--keep", null)
+const variants = args.includes("--variants") && args.splice(args.indexOf("--variants"), 1)
 const file = args[0] ?? join(REPO, "bench", "review-games.pgn")
 
 // Runs `work(engine, item)` for every item on `count` engines made by `make`, in turns.
@@ -153,40 +158,48 @@ if (missing.length) {
 
 // 2. The review's marks for every game.
 const started = Date.now()
-const reviews = await pool(games, jobs, () => startEngine(), async (engine, game) => {
-    if (former) return formerReview(engine, game, Number(former))
-    const review = await reviewGame({...game, depth, search: uciSearch(engine)})
-    return {...review, marks: review.verdicts.map((v) => v.mark)}
-})
+const reviews = keep && existsSync(keep) ? JSON.parse(readFileSync(keep, "utf8"))
+    : await pool(games, jobs, () => startEngine(), async (engine, game) => {
+        if (former) return formerReview(engine, game, Number(former))
+        return reviewGame({...game, depth, search: uciSearch(engine)})
+    })
 const seconds = (Date.now() - started) / 1000
+if (keep && !existsSync(keep)) writeFileSync(keep, JSON.stringify(reviews))
 
-// 3. The comparison, move by move.
+// 3. The comparison, move by move, for the marks `markOf(review, i)` gives.
 const refereeScore = (position) => position.end === "checkmate" ? {mate: 0}
     : position.end === "draw" ? {cp: 0} : cache.get(position.fen).score
-const count = {moves: 0, marks: 0, inaccuracy: 0, mistake: 0, blunder: 0}
-const referee = {inaccuracy: 0, mistake: 0, blunder: 0, best: 0}
-const figures = {strongMarks: 0, strongRight: 0, blundersCaught: 0, onOnly: 0, onBook: 0, onBest: 0}
-for (const [g, {positions, moves, marks}] of reviews.entries()) {
-    moves.forEach((move, i) => {
-        const loss = winningChances(refereeScore(positions[i])) + winningChances(refereeScore(positions[i + 1]))
-        const verdict = MARKS.find(([least]) => loss >= least)?.[1] ?? null
-        const mark = marks[i]
-        const best = cache.get(positions[i].fen).best === move.uci
-        count.moves++
-        if (verdict) referee[verdict]++
-        if (best) referee.best++
-        if (mark) count.marks++, count[mark]++
-        if (mark === "mistake" || mark === "blunder") {
-            figures.strongMarks++
-            if (verdict) figures.strongRight++
-        }
-        if (verdict === "blunder" && (mark === "mistake" || mark === "blunder")) figures.blundersCaught++
-        if (mark && lines[g].positions[i].legal === 1) figures.onOnly++
-        if (mark && isBookMove(move.fen, move.uci)) figures.onBook++
-        if (mark && best) figures.onBest++
-    })
-}
 const percent = (part, whole) => whole ? `${(100 * part / whole).toFixed(1)} %` : "-"
+
+function compare(markOf) {
+    const count = {moves: 0, marks: 0, inaccuracy: 0, mistake: 0, blunder: 0}
+    const referee = {inaccuracy: 0, mistake: 0, blunder: 0, best: 0}
+    const figures = {strongMarks: 0, strongRight: 0, blundersCaught: 0, onOnly: 0, onBook: 0, onBest: 0}
+    for (const [g, review] of reviews.entries()) {
+        const {positions, moves} = review
+        moves.forEach((move, i) => {
+            const loss = winningChances(refereeScore(positions[i])) + winningChances(refereeScore(positions[i + 1]))
+            const verdict = MARKS.find(([least]) => loss >= least)?.[1] ?? null
+            const mark = markOf(review, i)
+            const best = cache.get(positions[i].fen).best === move.uci
+            count.moves++
+            if (verdict) referee[verdict]++
+            if (best) referee.best++
+            if (mark) count.marks++, count[mark]++
+            if (mark === "mistake" || mark === "blunder") {
+                figures.strongMarks++
+                if (verdict) figures.strongRight++
+            }
+            if (verdict === "blunder" && (mark === "mistake" || mark === "blunder")) figures.blundersCaught++
+            if (mark && lines[g].positions[i].legal === 1) figures.onOnly++
+            if (mark && isBookMove(move.fen, move.uci)) figures.onBook++
+            if (mark && best) figures.onBest++
+        })
+    }
+    return {count, referee, figures}
+}
+
+const {count, referee, figures} = compare((review, i) => former ? review.marks[i] : review.verdicts[i].mark)
 console.log(`review: ${former ? `former, ${former} ms a position` : `depth ${depth}`}, ${seconds.toFixed(0)} s ` +
     `on ${Math.min(jobs, games.length)} engines`)
 console.log(`games ${games.length}, moves ${count.moves}; referee (stockfish depth ${REFEREE_DEPTH}): ` +
@@ -200,3 +213,38 @@ console.log(`referee's blunders marked ? or ??: ${figures.blundersCaught} of ${r
 console.log(`marks on only moves: ${figures.onOnly}, on book moves: ${figures.onBook} (target 0)`)
 console.log(`marks on the referee's best moves: ${figures.onBest} of ${referee.best}, ` +
     `${percent(figures.onBest, referee.best)} (target <= 2 %)`)
+
+// 4. Other ways of judging the same searches: the position before at depth `before`, the one
+// after at `after`; losses in winning chances or in clipped centipawns; moves spared or not.
+if (variants && !former) {
+    const clip = (score) => "mate" in score ? (score.mate > 0 ? 1000 : -1000) : Math.max(-1000, Math.min(1000, score.cp))
+    const judge = ({before, after, pawns = false, spare = true}) => (review, i) => {
+        const {positions, moves} = review
+        const move = moves[i]
+        if (spare && (positions[i].legal === 1 || isBookMove(move.fen, move.uci) ||
+            positions[i].bests?.[before] === move.uci)) return null
+        const a = scoreAt(positions[i], before)
+        const b = scoreAt(positions[i + 1], after)
+        if (!a || !b) return null
+        if (pawns) {
+            const drop = clip(a) + clip(b)
+            return drop >= 350 ? "blunder" : drop >= 200 ? "mistake" : drop >= 100 ? "inaccuracy" : null
+        }
+        const loss = winningChances(a) + winningChances(b)
+        return MARKS.find(([least]) => loss >= least)?.[1] ?? null
+    }
+    const deepest = Math.max(...reviews.flatMap((r) => r.positions.flatMap((p) => Object.keys(p.scores).map(Number))))
+    const rows = []
+    for (let d = 3; d <= deepest; d++) {
+        rows.push([`depth ${d} before, ${d - 1} after`, judge({before: d, after: d - 1})])
+        rows.push([`depth ${d} before and after`, judge({before: d, after: d})])
+    }
+    rows.push([`depth ${deepest}/${deepest - 1}, drops in pawns`, judge({before: deepest, after: deepest - 1, pawns: true})])
+    rows.push([`depth ${deepest}/${deepest - 1}, no move spared`, judge({before: deepest, after: deepest - 1, spare: false})])
+    console.log("\nvariant: marks, ?/?? right, blunders caught, on only+book, on best")
+    for (const [name, markOf] of rows) {
+        const {count: c, referee: r, figures: f} = compare(markOf)
+        console.log(`${name}: ${c.marks}, ${percent(f.strongRight, f.strongMarks)} of ${f.strongMarks}, ` +
+            `${percent(f.blundersCaught, r.blunder)}, ${f.onOnly}+${f.onBook}, ${percent(f.onBest, r.best)}`)
+    }
+}

@@ -31,34 +31,47 @@ function positionOf(game) {
     return {fen: game.fen(), legal: game.moves().length, end, scores: {}, best: null}
 }
 
+// What one review search keeps of the engine's iterations: the score (side to move's view)
+// and move of each completed one up to `depth`. `take(info)` says when to stop the search.
+export class Iterations {
+    constructor(depth) {
+        this.depth = depth
+        this.scores = {}
+        this.bests = {}
+        this.best = null
+        this.stopped = false
+    }
+
+    // Takes a parsed "info" line; true when the wanted iteration is in and the search is to
+    // be stopped. Lines after that (the engine repeats its last one on "stop") are left out.
+    take(info) {
+        if (this.stopped || !info || info.depth === null) return false
+        this.scores[info.depth] = info.score
+        this.best = info.pv[0] ?? this.best
+        this.bests[info.depth] = this.best
+        this.stopped = info.depth >= this.depth
+        return this.stopped
+    }
+
+    result(bestmove) {
+        return {scores: this.scores, bests: this.bests, best: this.best ?? bestmove}
+    }
+}
+
 // A search function over an engine that speaks UCI line by line ({send(line), onLine(listener)
-// returning its removal}): the position after `moves` searched to `depth`, resolving with the
-// score and move of each completed iteration (scores from the side to move's view) and the
-// deepest one's move.
+// returning its removal}): the position after `moves` searched to `depth` ("go infinite",
+// stopped after that iteration), resolving with what Iterations keeps.
 export function uciSearch(engine) {
     return ({startFen, moves, depth}) => new Promise((resolve) => {
-        const scores = {}
-        const bests = {}
-        let best = null
-        let stopped = false
+        const iterations = new Iterations(depth)
         const off = engine.onLine((line) => {
             if (line === null) {
                 off()
-                return resolve({scores, bests, best, failed: "the engine exited"})
-            }
-            if (line.startsWith("bestmove ")) {
+                resolve({...iterations.result(null), failed: "the engine exited"})
+            } else if (line.startsWith("bestmove ")) {
                 off()
-                return resolve({scores, bests, best: best ?? line.split(" ")[1]})
-            }
-            const info = parseInfo(line)
-            if (stopped || !info || info.depth === null) return
-            scores[info.depth] = info.score
-            best = info.pv[0] ?? best
-            bests[info.depth] = best
-            if (info.depth >= depth) {
-                stopped = true
-                engine.send("stop")
-            }
+                resolve(iterations.result(line.split(" ")[1]))
+            } else if (iterations.take(parseInfo(line))) engine.send("stop")
         })
         const from = startFen === new Chess().fen() ? "startpos" : `fen ${startFen}`
         engine.send(moves.length ? `position ${from} moves ${moves.join(" ")}` : `position ${from}`)
