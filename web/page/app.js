@@ -15,7 +15,8 @@ import {materialCount} from "./material.js"
 import {renderMoves} from "./move-list.js"
 import {loadOpenings, openingOf} from "./openings.js"
 import {endByRules, fromText, pgnDate, toPgn} from "./pgn.js"
-import {drawGraph, Review} from "./review.js"
+import {annotationWords, bestLineWords} from "./review-judge.js"
+import {drawGraph, markText, Review, sideText} from "./review.js"
 import {formatScore, Searches} from "./searches.js"
 import {sound} from "./sound.js"
 import * as storage from "./storage.js"
@@ -23,7 +24,6 @@ import {Engine} from "./uci.js"
 
 const $ = (id) => document.getElementById(id)
 const query = new URLSearchParams(location.search)
-const REVIEW_MS = Number(query.get("review")) || 300
 const NO_ISOLATION = "The engine cannot start: the server must send the headers " +
     "Cross-Origin-Opener-Policy: same-origin and Cross-Origin-Embedder-Policy: require-corp."
 
@@ -212,26 +212,50 @@ function startReview() {
     }
     if (game.playing || game.moves.length === 0) return
     searches.cancelAll()
-    const positions = game.positions()
-    $("review-progress").textContent = `Reviewing: 0 of ${positions.length} positions`
+    $("review-progress").textContent = `Reviewing: 0 of ${game.moves.length + 1} positions`
     review.run({
-        positions,
-        moves: game.moves,
-        movetime: REVIEW_MS,
-        onProgress: (done) => {
-            $("review-progress").textContent = `Reviewing: ${done} of ${positions.length} positions`
+        startFen: game.startFen,
+        uci: game.moves.map((m) => m.lan),
+        onProgress: (text) => {
+            $("review-progress").textContent = text
         },
-        onDone: (values, marks) => {
-            const count = (kind, plural) => {
-                const n = marks.filter((m) => m === kind).length
-                return `${n} ${n === 1 ? kind : plural}`
-            }
-            $("review-progress").textContent = `Reviewed: ${count("inaccuracy", "inaccuracies")}, ` +
-                `${count("mistake", "mistakes")}, ${count("blunder", "blunders")}.`
-            game.setReview({values, marks})
+        onDone: (result) => {
+            $("review-progress").textContent = "Reviewed."
+            game.setReview(result)
         },
     })
     render()
+}
+
+// The review's summary per side, and what it says of the shown move.
+function renderReview() {
+    const result = game.review
+    $("review-summary").hidden = !result
+    $("review-move").textContent = ""
+    if (!result) return
+    for (const side of ["w", "b"]) $(`review-${side}`).textContent = sideText(result.sides[side])
+    const node = game.shown
+    const ply = game.line().indexOf(node)
+    const mark = ply > 0 ? result.marks[ply - 1] : null
+    if (!mark) return
+    const move = node.move
+    const number = `${move.before.split(" ")[5]}${move.color === "w" ? "." : "…"}`
+    $("review-move").textContent = `${number} ${move.san}: ${markText(mark, result.best[ply - 1])}`
+}
+
+// The review's words after each move of the game's own line, for the PGN; the best move of a
+// marked one also as a side line, unless the game has that line already.
+function reviewWords(node) {
+    const result = game.review
+    const ply = result ? game.line().indexOf(node) : -1
+    if (ply <= 0) return []
+    const i = ply - 1
+    const words = annotationWords({mark: result.marks[i], evaluation: result.evaluations[i], best: result.best[i]})
+    const best = result.best[i]
+    if (best && !node.parent.children.some((n) => n.move.san === best)) {
+        words.push(...bestLineWords({fen: node.move.before, color: node.move.color}, best))
+    }
+    return words
 }
 
 // --- PGN and FEN --------------------------------------------------------------------------
@@ -246,7 +270,8 @@ function currentPgn() {
         Black: game.human === "b" ? "You" : kovra,
         TimeControl: game.headers.TimeControl ?? "-",
     }
-    return toPgn({startFen: game.startFen, moves: game.moves.map((m) => m.san), root: game.root, headers, end: game.end})
+    return toPgn({startFen: game.startFen, moves: game.moves.map((m) => m.san), root: game.root, headers, end: game.end},
+        reviewWords)
 }
 
 async function copyPgn() {
@@ -497,11 +522,13 @@ function render() {
         shown: game.shown,
         end: game.end,
         marks: game.review?.marks,
+        evaluations: game.review?.evaluations,
         onPick: (node) => game.show(node),
     })
     if (game.review) {
         drawGraph($("graph"), {...game.review, ply: game.gamePly, onPick: (ply) => game.show(game.line()[ply])})
     } else $("graph").replaceChildren()
+    renderReview()
     renderLine()
     const [text, bad] = status()
     $("status").textContent = text

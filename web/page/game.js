@@ -34,7 +34,7 @@ export class Game {
         this.headers = {}
         this.source = "game" // "game": played on this page; "file": read from PGN or FEN
         this.premove = null // {from, to}: the player's move for after KOVRA's
-        this.review = null // {values, marks} of the last review of these moves
+        this.review = null // the last review of these moves, as review.js gives it to the views
         this.setMoves(START_FEN, [])
     }
 

@@ -4,15 +4,16 @@
 // alternative to, on a line of its own, its own side lines in parentheses within it.
 import {movetextWords} from "./lines.js"
 
-const MARK_TEXT = {inaccuracy: "?!", mistake: "?", blunder: "??"}
+import {MARK_TEXT} from "./review-judge.js"
 
 // `root` is the game's tree of positions (see lines.js), `shown` the position shown, `end`
-// the game's end record or null, `marks[i]` the review's verdict on the game's move i, if any.
+// the game's end record or null, `marks[i]` the review's verdict on the game's move i, if any,
+// and `evaluations[i]` the review's evaluation after it ("+0.35", "#-2").
 // `onPick(node)` is called with the position of a move clicked.
-export function renderMoves(list, {root, shown, end, marks = [], onPick}) {
+export function renderMoves(list, {root, shown, end, marks = [], evaluations = [], onPick}) {
     // Drawn anew only when the moves change, so that a button keeps the focus and the click
     // that a player aims at it.
-    const key = JSON.stringify([movetextWords(root), end, marks])
+    const key = JSON.stringify([movetextWords(root), end, marks, evaluations])
     if (list.dataset.key === key) return showCurrent(list, shown, end)
     list.dataset.key = key
     list.replaceChildren()
@@ -66,6 +67,12 @@ export function renderMoves(list, {root, shown, end, marks = [], onPick}) {
         const main = button(at, move.san + (mark ? MARK_TEXT[mark] : ""))
         main.dataset.ply = ply
         if (mark) main.classList.add(mark)
+        if (evaluations[ply - 1]) {
+            const evaluation = document.createElement("span")
+            evaluation.className = "eval"
+            evaluation.textContent = evaluations[ply - 1]
+            main.append(evaluation)
+        }
         row.append(main)
         const others = at.parent.children.slice(1)
         if (others.length) {

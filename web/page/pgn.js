@@ -22,8 +22,9 @@ export const RESULT_WORDS = {"1-0": "White wins", "0-1": "Black wins", "1/2-1/2"
 
 const quote = (text) => String(text).replace(/\\/g, "\\\\").replace(/"/g, '\\"')
 
-// The PGN of `game`; the end's words close the move text as a comment.
-export function toPgn(game) {
+// The PGN of `game`; the end's words close the move text as a comment. `extras(node)` may
+// give words to write after a move (a review's NAGs and comments).
+export function toPgn(game, extras = () => []) {
     const result = game.end?.result ?? "*"
     // The seven tags every PGN game has come first, in their order.
     const headers = {Event: "?", Site: "?", Date: pgnDate(), Round: "-", White: "?", Black: "?", Result: "*"}
@@ -36,7 +37,7 @@ export function toPgn(game) {
         headers.FEN = game.startFen
     }
     const lines = Object.entries(headers).map(([key, value]) => `[${key} "${quote(value)}"]`)
-    const words = movetextWords(game.root ?? lineOf(game.startFen, game.moves))
+    const words = movetextWords(game.root ?? lineOf(game.startFen, game.moves), extras)
     // A comment cannot hold a closing brace.
     if (game.end?.text) words.push(`{${game.end.text.replace(/}/g, ")")}}`)
     words.push(result)

@@ -5,7 +5,8 @@
 // A position's entry holds what its search found, scores from the side to move's view:
 //   {legal: number of legal moves, scores: {[depth]: {cp} | {mate}}, bests: {[depth]: the
 //    iteration's move (UCI text)}, best: the deepest iteration's move, end: null |
-//    "checkmate" | "draw" for a position without play}
+//    "checkmate" | "draw" for a position without play, alternative: {move, scores, end} the
+//    search of the position after the best move, where one was made}
 
 // Scores become the side to move's winning chances in [-1, 1] by this logistic of the
 // centipawns; a mate is certain either way.
@@ -62,29 +63,39 @@ export function moveAccuracy(loss) {
 // then after each move), `moves` the moves played ({uci, san, color, fen: the FEN before}),
 // `depth` the depth of the judging searches.
 //
-// A move is judged from comparable searches: the position before it at `depth` against the
-// one after it at `depth` - 1, so both look to the same ply of the game; the engine's score
-// swings between odd and even depths, and a comparison across parities marks good moves.
+// A move is judged against the best move of the position before it, both positions after
+// them searched alike (`alternative`: the search of the position after the best move), so the
+// comparison is of two searches of the same depth, with the same side to move: the engine's
+// score swings between odd and even depths, and a position's own score is not comparable with
+// one after a move. Until that search is made, the position before at `depth` and the one after
+// at `depth` - 1 give a first estimate, which picks the moves worth it.
 // A move with no alternative, a book move and the engine's own choice are never marked.
 export function judgeGame({positions, moves, depth}) {
     const verdicts = moves.map((move, i) => {
         const before = positions[i]
         const after = positions[i + 1]
-        const scoreBefore = scoreAt(before, depth)
-        const scoreAfter = scoreAt(after, depth - 1) ?? scoreAt(after, depth)
+        const best = before.bests?.[depth] ?? before.best ?? null
         const verdict = {
             loss: 0,
             mark: null,
-            best: before.bests?.[depth] ?? before.best ?? null,
+            best,
             // White's view of the position after the move, from its deepest search.
-            evaluation: whiteView(scoreAt(after, depth) ?? scoreAfter, move.color === "w" ? "b" : "w"),
+            evaluation: whiteView(scoreAt(after, depth), move.color === "w" ? "b" : "w"),
             why: null,
+            checked: false,
         }
         if (before.legal === 1) verdict.why = "only move"
         else if (isBookMove(move.fen, move.uci)) verdict.why = "book"
-        else if (verdict.best === move.uci) verdict.why = "best"
-        if (verdict.why || !scoreBefore || !scoreAfter) return verdict
-        verdict.loss = Math.max(0, winningChances(scoreBefore) + winningChances(scoreAfter))
+        else if (best === move.uci) verdict.why = "best"
+        if (verdict.why) return verdict
+        const alternative = before.alternative?.move === best ? before.alternative : null
+        // The mover's chances after the best move less those after the move played.
+        const [ifBest, played] = alternative
+            ? [scoreAt(alternative, depth), scoreAt(after, depth)].map((s) => s && -winningChances(s))
+            : [scoreAt(before, depth), scoreAt(after, depth - 1)].map((s, k) => s && (k ? -1 : 1) * winningChances(s))
+        if (ifBest === null || played === null) return verdict
+        verdict.checked = alternative !== null
+        verdict.loss = Math.max(0, ifBest - played)
         verdict.mark = MARKS.find(([least]) => verdict.loss >= least)?.[1] ?? null
         return verdict
     })
@@ -116,28 +127,40 @@ export function evalText(score) {
     return (score.cp / 100).toFixed(2)
 }
 
-// The move text of an annotated game: each move with its mark as a NAG, its evaluation as an
-// [%eval] comment and, for a marked move, the best move as a comment and as a variation.
-// `sanOf(i, uci)` names move `uci` in the position before move i.
+// The words after a reviewed move's SAN: its mark as a NAG, then a comment with its
+// evaluation (text as evalText writes it) as [%eval] and, for a marked move, the best move.
+export function annotationWords({mark, evaluation, best}) {
+    const words = mark ? [`$${NAGS[mark]}`] : []
+    const notes = evaluation ? [`[%eval ${evaluation}]`] : []
+    if (mark && best) notes.push(`${capitalised(mark)}. Best was ${best}.`)
+    if (notes.length) words.push(`{${notes.join(" ")}}`)
+    return words
+}
+
+// The best move instead of `move` (its FEN before and colour) as a side line: "(3... g6)".
+export function bestLineWords(move, best) {
+    const number = move.fen.split(" ")[5]
+    return [`(${number}${move.color === "w" ? "." : "..."}`, `${best})`]
+}
+
+// The move text of an annotated game: each move with its annotation words and, for a marked
+// move, the best move as a side line. `sanOf(i, uci)` names move `uci` in the position before
+// move i.
 export function annotatedMoves({moves, verdicts, sanOf}) {
     const words = []
-    let interrupted = true // by a comment or a variation: Black's next move gets its number
+    let interrupted = true // by a comment or a side line: Black's next move gets its number
     moves.forEach((move, i) => {
         const number = Number(move.fen.split(" ")[5])
         if (move.color === "w") words.push(`${number}.`)
         else if (interrupted) words.push(`${number}...`)
         words.push(move.san)
-        interrupted = false
         const verdict = verdicts[i]
-        if (verdict.mark) words.push(`$${NAGS[verdict.mark]}`)
-        const notes = []
-        const evaluation = verdict.evaluation && evalText(verdict.evaluation)
-        if (evaluation) notes.push(`[%eval ${evaluation}]`)
         const best = verdict.mark && verdict.best ? sanOf(i, verdict.best) : null
-        if (best) notes.push(`${capitalised(verdict.mark)}. Best was ${best}.`)
-        if (notes.length) words.push(`{${notes.join(" ")}}`)
-        if (best) words.push(`(${number}${move.color === "w" ? "." : "..."}`, `${best})`)
-        interrupted = notes.length > 0 || best !== null
+        const evaluation = verdict.evaluation && evalText(verdict.evaluation)
+        const notes = annotationWords({mark: verdict.mark, evaluation, best})
+        words.push(...notes)
+        if (best) words.push(...bestLineWords(move, best))
+        interrupted = notes.some((word) => word.startsWith("{")) || best !== null
     })
     return words
 }

@@ -7,9 +7,11 @@ import {Chess} from "chess.js"
 import {judgeGame} from "./review-judge.js"
 import {parseInfo, uciToMove} from "./uci.js"
 
-// The depth of the positions' searches. Each position is searched to this depth and the
-// move into it judged at one less, so every move is judged at the same horizon.
+// The depth of the review's searches.
 export const REVIEW_DEPTH = 6
+// The least first estimate of a move's loss (see judgeGame) for which the position after the
+// best move is searched to judge it.
+const RECHECK = 0.05
 
 // The positions and moves of the game from `startFen` with `uci` moves: each position's FEN,
 // number of legal moves and end by the rules; each move with its SAN, colour and FEN before.
@@ -59,8 +61,8 @@ export class Iterations {
 }
 
 // A search function over an engine that speaks UCI line by line ({send(line), onLine(listener)
-// returning its removal}): the position after `moves` searched to `depth` ("go infinite",
-// stopped after that iteration), resolving with what Iterations keeps.
+// returning its removal}): the position after `moves` (whose FEN is `fen`) searched to
+// `depth` ("go infinite", stopped after that iteration), resolving with what Iterations keeps.
 export function uciSearch(engine) {
     return ({startFen, moves, depth}) => new Promise((resolve) => {
         const iterations = new Iterations(depth)
@@ -80,19 +82,33 @@ export function uciSearch(engine) {
 }
 
 // Reviews the game from `startFen` with `uci` moves: `search` (as uciSearch makes) for each
-// position with play, `onProgress(done, total)` after each. Resolves with the positions,
-// moves and the judgement (verdicts and per-side summaries); null if `cancelled()` turned true.
+// position with play, then for the position after the best move instead of each move that
+// may have lost something; `onProgress(done, total)` after each search. Resolves with the
+// positions, moves and the judgement (verdicts and per-side summaries); null if
+// `cancelled()` turned true.
 export async function reviewGame({startFen, uci, depth = REVIEW_DEPTH, search, onProgress = () => {}, cancelled = () => false}) {
     const {positions, moves} = gamePositions(startFen, uci)
+    let total = positions.length
     for (const [i, position] of positions.entries()) {
         if (!position.end) {
-            const found = await search({startFen, moves: uci.slice(0, i), depth})
+            const found = await search({startFen, moves: uci.slice(0, i), fen: position.fen, depth})
             if (cancelled()) return null
-            position.scores = found.scores
-            position.bests = found.bests
-            position.best = found.best
+            Object.assign(position, found)
         }
-        onProgress(i + 1, positions.length)
+        onProgress(i + 1, total)
+    }
+    const suspects = judgeGame({positions, moves, depth}).verdicts
+        .map((verdict, i) => ({...verdict, i}))
+        .filter((verdict) => !verdict.why && verdict.best && verdict.loss >= RECHECK)
+    total += suspects.length
+    for (const [n, {i, best}] of suspects.entries()) {
+        const line = [...uci.slice(0, i), best]
+        const [after] = gamePositions(startFen, line).positions.slice(-1)
+        const alternative = {move: best, scores: {}, end: after.end}
+        if (!after.end) alternative.scores = (await search({startFen, moves: line, fen: after.fen, depth})).scores
+        if (cancelled()) return null
+        positions[i].alternative = alternative
+        onProgress(positions.length + n + 1, total)
     }
     return {positions, moves, depth, ...judgeGame({positions, moves, depth})}
 }

@@ -1,12 +1,13 @@
-// Game review: every position of a game searched for a fixed time, the scores drawn as a
-// graph from White's side, and the moves that lost much marked.
+// Game review on the page: the review's searches (review-search.js) run through the page's
+// engine, the judgement's marks, best moves and evaluations for the views, and the graph of
+// the scores from White's side.
+import {Chess} from "chess.js"
+
+import {evalText, MARK_TEXT, scoreAt, whiteView} from "./review-judge.js"
+import {Iterations, reviewGame} from "./review-search.js"
+import {whiteScore} from "./searches.js"
+
 const CLIP = 1000 // centipawns: mates and larger scores are drawn at the edge
-// The drop in the mover's score (centipawns, clipped) that marks a move.
-const DROPS = [
-    [350, "blunder"],
-    [200, "mistake"],
-    [100, "inaccuracy"],
-]
 
 // A score as clipped centipawns from White's side; a mate in 0 means the side to move is mated.
 export function clipped(score, turn) {
@@ -17,53 +18,73 @@ export function clipped(score, turn) {
     return Math.max(-CLIP, Math.min(CLIP, score.cp))
 }
 
-// The verdict on each move from the values of the positions before and after it.
-export function verdicts(values, moves) {
-    return moves.map((move, i) => {
-        const drop = move.color === "w" ? values[i] - values[i + 1] : values[i + 1] - values[i]
-        return DROPS.find(([least]) => drop >= least)?.[1] ?? null
+// The review's search function over the page's searches: "go infinite", stopped once the
+// wanted iteration has reported (see Iterations).
+function pageSearch(searches) {
+    return ({startFen, moves, fen, depth}) => new Promise((resolve) => {
+        const iterations = new Iterations(depth)
+        const turn = fen.split(" ")[1]
+        searches.start({
+            kind: "review",
+            position: {startFen, moves, fen},
+            go: "infinite",
+            // The searches give White's view; the review wants the side to move's.
+            onInfo: (info) => {
+                if (iterations.take({...info, score: whiteScore(info.score, turn)})) searches.stop()
+            },
+            onBest: (move) => resolve(iterations.result(move.lan)),
+        })
     })
 }
+
+// What the views show of a finished review: per move its mark, the best move's SAN for a
+// marked one and the evaluation text; per position the graph's value; per side the counts.
+function forViews({positions, moves, verdicts, sides, depth}) {
+    return {
+        marks: verdicts.map((v) => v.mark),
+        best: verdicts.map((v, i) => (v.mark && v.best ? new Chess(moves[i].fen).move(uciMove(v.best)).san : null)),
+        evaluations: verdicts.map((v) => (v.evaluation && evalText(v.evaluation)) || null),
+        values: positions.map((p) => {
+            const turn = p.fen.split(" ")[1]
+            const score = scoreAt(p, depth)
+            return score ? clipped(whiteView(score, turn) ?? score, turn) : 0
+        }),
+        sides,
+    }
+}
+
+const uciMove = (text) => ({from: text.slice(0, 2), to: text.slice(2, 4), promotion: text[4]})
 
 export class Review {
     constructor(searches) {
         this.searches = searches
         this.running = false
+        this.runs = 0 // a stopped run's late answers are dropped: only the last one counts
     }
 
-    // Searches the positions of the game (the game's `positions`, reached by chess.js's
-    // verbose `moves`) one after another for `movetime` ms; `onProgress(done, total)` after
-    // each, `onDone(values, marks)` at the end. Positions the rules have ended are valued by
-    // the rules.
-    run({positions, moves, movetime, onProgress, onDone}) {
+    // Reviews the game from `startFen` with `uci` moves; `onProgress(text)` as it goes and
+    // `onDone(review)` with what the views show (see forViews).
+    run({startFen, uci, onProgress, onDone}) {
         this.running = true
-        const values = []
-        const total = positions.length
-        const next = () => {
-            if (!this.running) return
-            const i = values.length
-            if (i === total) {
-                this.running = false
-                return onDone(values, verdicts(values, moves))
-            }
-            const position = positions[i]
-            if (position.end) {
-                values.push(position.end.reason === "checkmate" ? clipped({mate: 0}, position.turn) : 0)
-                onProgress(values.length, total)
-                return next()
-            }
-            const search = this.searches.start({
-                kind: "review",
-                position,
-                go: `movetime ${movetime}`,
-                onBest: () => {
-                    values.push(search.last ? clipped(search.last.score, "w") : (values.at(-1) ?? 0))
-                    onProgress(values.length, total)
-                    next()
-                },
-            })
-        }
-        next()
+        const run = ++this.runs
+        const cancelled = () => run !== this.runs || !this.running
+        let positions = 0
+        reviewGame({
+            startFen,
+            uci,
+            search: pageSearch(this.searches),
+            cancelled,
+            onProgress: (done, total) => {
+                if (cancelled()) return
+                positions ||= uci.length + 1
+                onProgress(done <= positions ? `Reviewing: ${done} of ${positions} positions`
+                    : `Reviewing: checking ${done - positions} of ${total - positions} moves`)
+            },
+        }).then((review) => {
+            if (!review || cancelled()) return
+            this.running = false
+            onDone(forViews(review))
+        })
     }
 
     stop() {
@@ -71,6 +92,18 @@ export class Review {
         this.running = false
         this.searches.cancelAll()
     }
+}
+
+// "1 inaccuracy, 0 mistakes, 2 blunders" and the accuracy of one side's summary.
+export function sideText({inaccuracy, mistake, blunder, accuracy}) {
+    const count = (n, one, many) => `${n} ${n === 1 ? one : many}`
+    return `${count(inaccuracy, "inaccuracy", "inaccuracies")}, ${count(mistake, "mistake", "mistakes")}, ` +
+        `${count(blunder, "blunder", "blunders")}` + (accuracy === null ? "" : `; accuracy ${Math.round(accuracy)} %`)
+}
+
+// The words of a marked move: "Blunder (??). Best was g6."
+export function markText(mark, best) {
+    return `${mark[0].toUpperCase()}${mark.slice(1)} (${MARK_TEXT[mark]}).` + (best ? ` Best was ${best}.` : "")
 }
 
 const WIDTH = 300

@@ -1,9 +1,9 @@
 // The engine's words as the page reads them, without a browser: info lines, scores turned to
-// White's side, the position command, and the review's verdicts.
+// White's side, the position command, and the review graph's values.
 import assert from "node:assert/strict"
 import {describe, test} from "node:test"
 
-import {clipped, verdicts} from "../../page/review.js"
+import {clipped} from "../../page/review.js"
 import {formatScore, positionCommand, Searches, whiteScore} from "../../page/searches.js"
 import {START_FEN} from "../../page/pgn.js"
 import {parseInfo, uciToMove} from "../../page/uci.js"
@@ -71,10 +71,7 @@ describe("UCI lines", () => {
         assert.equal(infos.at(-1).without, "only move")
     })
 
-    test("the review marks a move by how much it lost for its side", () => {
-        const moves = [{color: "w"}, {color: "b"}, {color: "w"}, {color: "b"}]
-        assert.deepEqual(verdicts([0, 0, 360, 250, 250], moves), [null, "blunder", "inaccuracy", null])
-        assert.deepEqual(verdicts([0, -210, 0], moves.slice(0, 2)), ["mistake", "mistake"])
+    test("the review's graph clips its scores, mates at the edge", () => {
         assert.equal(clipped({mate: 0}, "w"), -1000)
         assert.equal(clipped({mate: -4}, "w"), -1000)
         assert.equal(clipped({cp: 5000}, "w"), 1000)
