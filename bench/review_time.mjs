@@ -28,7 +28,7 @@ try {
     for (let round = 0; round < rounds; round++) {
         const page = await newPage(session.browser)
         await page.goto(`${session.url}?clock=180%2B2`)
-        await page.waitForFunction(() => window.kovraPage?.state.ready, {timeout: 60000})
+        await page.waitForFunction(() => window.kovraPage?.page.ready, {timeout: 60000})
         await page.$eval("#import-text", (area, text) => (area.value = text), pgn)
         await page.click("#import")
         const started = Date.now()

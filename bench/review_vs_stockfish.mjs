@@ -2,7 +2,7 @@
 // by the annotator (the page's review, native engine) and every position searched by Debian's
 // stockfish; prints how far the marks agree with the referee's judgement of the same moves.
 //
-//   node bench/review_vs_stockfish.mjs [--depth D] [--former MS] [--jobs N] [GAMES.pgn]
+//   node bench/review_vs_stockfish.mjs [--depth D] [--check D] [--former MS] [--jobs N] [GAMES.pgn]
 //
 // The referee's loss for a move is the mover's loss of winning chances between its scores of
 // the positions before and after it (the same logistic as the review's); from 0.1 an
@@ -12,7 +12,8 @@
 // and drops in clipped centipawns. --jobs N engines at once (default 4). --variants also
 // prints the figures of other ways of judging the same searches (other depths, one depth
 // before and after the move, drops in pawns, no moves spared), to show what each part buys;
-// --keep FILE keeps the searches in FILE and takes them from there on the next run.
+// --keep FILE keeps the searches in FILE and takes them from there on the next run. --check D
+// checks suspect moves with searches of depth D (default as the page).
 import {spawn} from "node:child_process"
 import {existsSync, readFileSync, writeFileSync} from "node:fs"
 import {dirname, join} from "node:path"
@@ -21,7 +22,7 @@ import {fileURLToPath} from "node:url"
 
 import {readGame, splitGames, startEngine} from "../web/annotate.mjs"
 import {isBookMove, MARKS, scoreAt, winningChances} from "../web/page/review-judge.js"
-import {gamePositions, REVIEW_DEPTH, reviewGame, uciSearch} from "../web/page/review-search.js"
+import {CHECK_DEPTH, gamePositions, REVIEW_DEPTH, reviewGame, uciSearch} from "../web/page/review-search.js"
 
 const REPO = join(dirname(fileURLToPath(import.meta.url)), "..")
 const REFEREE = process.env.STOCKFISH ?? "/usr/games/stockfish"
@@ -34,6 +35,7 @@ const option = (name, otherwise) => {
     return at < 0 ? otherwise : args.splice(at, 2)[1]
 }
 const depth = Number(option("--depth", REVIEW_DEPTH))
+const checkDepth = Number(option("--check", Math.max(depth, CHECK_DEPTH)))
 const former = option("--former", null)
 const jobs = Number(option("--jobs", 4))
 const keep = option("--keep", null)
@@ -161,7 +163,7 @@ const started = Date.now()
 const reviews = keep && existsSync(keep) ? JSON.parse(readFileSync(keep, "utf8"))
     : await pool(games, jobs, () => startEngine(), async (engine, game) => {
         if (former) return formerReview(engine, game, Number(former))
-        return reviewGame({...game, depth, search: uciSearch(engine)})
+        return reviewGame({...game, depth, checkDepth, search: uciSearch(engine)})
     })
 const seconds = (Date.now() - started) / 1000
 if (keep && !existsSync(keep)) writeFileSync(keep, JSON.stringify(reviews))
@@ -200,7 +202,8 @@ function compare(markOf) {
 }
 
 const {count, referee, figures} = compare((review, i) => former ? review.marks[i] : review.verdicts[i].mark)
-console.log(`review: ${former ? `former, ${former} ms a position` : `depth ${depth}`}, ${seconds.toFixed(0)} s ` +
+console.log(`review: ${former ? `former, ${former} ms a position` : `depth ${depth}, checked at ${checkDepth}`}, ` +
+    `${seconds.toFixed(0)} s ` +
     `on ${Math.min(jobs, games.length)} engines`)
 console.log(`games ${games.length}, moves ${count.moves}; referee (stockfish depth ${REFEREE_DEPTH}): ` +
     `${referee.blunder} blunders, ${referee.mistake} mistakes, ${referee.inaccuracy} inaccuracies, ` +

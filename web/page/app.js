@@ -250,7 +250,7 @@ function reviewWords(node) {
     const ply = result ? game.line().indexOf(node) : -1
     if (ply <= 0) return []
     const i = ply - 1
-    const words = annotationWords({mark: result.marks[i], evaluation: result.evaluations[i], best: result.best[i]})
+    const words = annotationWords({mark: result.marks[i], evaluation: result.evals[i], best: result.best[i]})
     const best = result.best[i]
     if (best && !node.parent.children.some((n) => n.move.san === best)) {
         words.push(...bestLineWords({fen: node.move.before, color: node.move.color}, best))

@@ -6,7 +6,8 @@
 //   {legal: number of legal moves, scores: {[depth]: {cp} | {mate}}, bests: {[depth]: the
 //    iteration's move (UCI text)}, best: the deepest iteration's move, end: null |
 //    "checkmate" | "draw" for a position without play, alternative: {move, scores, end} the
-//    search of the position after the best move, where one was made}
+//    search of the position after the best move, where one was made, deeper: {scores} a
+//    deeper search of the position, where checking the move before it wanted one}
 
 // Scores become the side to move's winning chances in [-1, 1] by this logistic of the
 // centipawns; a mate is certain either way.
@@ -61,7 +62,8 @@ export function moveAccuracy(loss) {
 
 // The verdict on every move of a game. `positions` has one entry per position (the start,
 // then after each move), `moves` the moves played ({uci, san, color, fen: the FEN before}),
-// `depth` the depth of the judging searches.
+// `depth` the depth of the positions' searches, `checkDepth` that of the searches that check a
+// move against the best one.
 //
 // A move is judged against the best move of the position before it, both positions after
 // them searched alike (`alternative`: the search of the position after the best move), so the
@@ -70,7 +72,7 @@ export function moveAccuracy(loss) {
 // one after a move. Until that search is made, the position before at `depth` and the one after
 // at `depth` - 1 give a first estimate, which picks the moves worth it.
 // A move with no alternative, a book move and the engine's own choice are never marked.
-export function judgeGame({positions, moves, depth}) {
+export function judgeGame({positions, moves, depth, checkDepth = depth}) {
     const verdicts = moves.map((move, i) => {
         const before = positions[i]
         const after = positions[i + 1]
@@ -91,7 +93,7 @@ export function judgeGame({positions, moves, depth}) {
         const alternative = before.alternative?.move === best ? before.alternative : null
         // The mover's chances after the best move less those after the move played.
         const [ifBest, played] = alternative
-            ? [scoreAt(alternative, depth), scoreAt(after, depth)].map((s) => s && -winningChances(s))
+            ? [scoreAt(alternative, checkDepth), scoreAt(after.deeper ?? after, checkDepth)].map((s) => s && -winningChances(s))
             : [scoreAt(before, depth), scoreAt(after, depth - 1)].map((s, k) => s && (k ? -1 : 1) * winningChances(s))
         if (ifBest === null || played === null) return verdict
         verdict.checked = alternative !== null

@@ -12,6 +12,8 @@ export const REVIEW_DEPTH = 6
 // The least first estimate of a move's loss (see judgeGame) for which the position after the
 // best move is searched to judge it.
 const RECHECK = 0.05
+// The depth of the searches that check a move against the best one.
+export const CHECK_DEPTH = 6
 
 // The positions and moves of the game from `startFen` with `uci` moves: each position's FEN,
 // number of legal moves and end by the rules; each move with its SAN, colour and FEN before.
@@ -86,7 +88,8 @@ export function uciSearch(engine) {
 // may have lost something; `onProgress(done, total)` after each search. Resolves with the
 // positions, moves and the judgement (verdicts and per-side summaries); null if
 // `cancelled()` turned true.
-export async function reviewGame({startFen, uci, depth = REVIEW_DEPTH, search, onProgress = () => {}, cancelled = () => false}) {
+export async function reviewGame({startFen, uci, depth = REVIEW_DEPTH, checkDepth = CHECK_DEPTH, search,
+    onProgress = () => {}, cancelled = () => false}) {
     const {positions, moves} = gamePositions(startFen, uci)
     let total = positions.length
     for (const [i, position] of positions.entries()) {
@@ -105,10 +108,15 @@ export async function reviewGame({startFen, uci, depth = REVIEW_DEPTH, search, o
         const line = [...uci.slice(0, i), best]
         const [after] = gamePositions(startFen, line).positions.slice(-1)
         const alternative = {move: best, scores: {}, end: after.end}
-        if (!after.end) alternative.scores = (await search({startFen, moves: line, fen: after.fen, depth})).scores
+        if (!after.end) alternative.scores = (await search({startFen, moves: line, fen: after.fen, depth: checkDepth})).scores
+        // The move played is searched as deep as the best move, if that is deeper.
+        const played = positions[i + 1]
+        if (checkDepth > depth && !played.end && !played.deeper) {
+            played.deeper = {scores: (await search({startFen, moves: uci.slice(0, i + 1), fen: played.fen, depth: checkDepth})).scores}
+        }
         if (cancelled()) return null
         positions[i].alternative = alternative
         onProgress(positions.length + n + 1, total)
     }
-    return {positions, moves, depth, ...judgeGame({positions, moves, depth})}
+    return {positions, moves, depth, checkDepth, ...judgeGame({positions, moves, depth, checkDepth})}
 }

@@ -5,7 +5,7 @@ import {Chess} from "chess.js"
 
 import {evalText, MARK_TEXT, scoreAt, whiteView} from "./review-judge.js"
 import {Iterations, reviewGame} from "./review-search.js"
-import {whiteScore} from "./searches.js"
+import {formatScore, whiteScore} from "./searches.js"
 
 const CLIP = 1000 // centipawns: mates and larger scores are drawn at the edge
 
@@ -38,12 +38,14 @@ function pageSearch(searches) {
 }
 
 // What the views show of a finished review: per move its mark, the best move's SAN for a
-// marked one and the evaluation text; per position the graph's value; per side the counts.
+// marked one and the evaluation after it; per position the graph's value; per side the counts.
 function forViews({positions, moves, verdicts, sides, depth}) {
     return {
         marks: verdicts.map((v) => v.mark),
         best: verdicts.map((v, i) => (v.mark && v.best ? new Chess(moves[i].fen).move(uciMove(v.best)).san : null)),
-        evaluations: verdicts.map((v) => (v.evaluation && evalText(v.evaluation)) || null),
+        // As the move list shows them ("+0.35", "#-2"), and as PGN's [%eval] writes them.
+        evaluations: verdicts.map((v) => (v.evaluation && v.evaluation.mate !== 0 ? formatScore(v.evaluation) : null)),
+        evals: verdicts.map((v) => (v.evaluation && evalText(v.evaluation)) || null),
         values: positions.map((p) => {
             const turn = p.fen.split(" ")[1]
             const score = scoreAt(p, depth)

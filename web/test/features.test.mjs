@@ -256,8 +256,8 @@ describe("the page's features", () => {
         await page.close()
     })
 
-    test("a review draws the graph and marks the planted blunder", async () => {
-        const page = await openGame(session, "180+2", {query: "&review=150"})
+    test("a review marks the planted blunder with the best move, per-side counts and the PGN's marks", async () => {
+        const page = await openGame(session, "180+2")
         await importText(page, SCHOLAR)
         // A review can be stopped while it runs.
         await page.click("#review")
@@ -270,12 +270,27 @@ describe("the page's features", () => {
         await page.click("#review")
         await page.click('#moves .move[data-ply="2"]') // walking the game meanwhile
         await page.waitForSelector("#graph svg", {timeout: 60000})
-        assert.match(await page.$eval("#review-progress", (e) => e.textContent), /^Reviewed: .* [1-9]\d* blunders?\.$/)
+        assert.equal(await page.$eval("#review-progress", (e) => e.textContent), "Reviewed.")
+        const sides = await page.$$eval("#review-summary td", (cells) => cells.map((c) => c.textContent))
+        assert.match(sides[0], /^\d+ inaccurac(y|ies), \d+ mistakes?, \d+ blunders?; accuracy \d+ %$/)
+        assert.match(sides[1], /, 1 blunder; accuracy \d+ %$/)
         const marks = await page.$$eval("#graph circle.mark", (c) => c.map((e) => [e.dataset.ply, e.classList[1]]))
         assert.ok(marks.some(([ply, kind]) => ply === "6" && kind === "blunder"), JSON.stringify(marks))
+        // The book's moves and the mate are not marked; every move has its evaluation.
+        const list = await page.$$eval("#moves .move", (buttons) => buttons.map((b) => b.textContent))
+        assert.deepEqual(list.slice(0, 2).map((text) => text.replace(/[+-]\d+\.\d\d$/, "")), ["e4", "e5"])
+        assert.equal(list[5], "Nf6??#1")
+        assert.equal(list[6], "Qxf7#")
         await page.click('#graph circle.mark.blunder[data-ply="6"]')
         assert.equal(await value(page, () => window.kovraPage.game.ply), 6)
-        assert.match(await page.$eval('#moves .move[data-ply="6"]', (e) => e.textContent), /^Nf6\?\?$/)
+        assert.match(await page.$eval("#review-move", (e) => e.textContent), /^3… Nf6: Blunder \(\?\?\)\. Best was (g6|Qe7|Qf6)\.$/)
+        // The exported PGN carries the marks, the evaluations and the best move, and reads back.
+        const exported = await value(page, () => window.kovraPage.pgn())
+        const movetext = exported.split("\n\n")[1].replace(/\s+/g, " ")
+        assert.match(movetext, /^1\. e4 \{\[%eval -?\d+\.\d\d\]\} 1\.\.\. e5 \{\[%eval -?\d+\.\d\d\]\} 2\. Qh5/)
+        assert.match(movetext, /3\.\.\. Nf6 \$4 \{\[%eval #1\] Blunder\. Best was (g6|Qe7|Qf6)\.\} \(3\.\.\. (g6|Qe7|Qf6)\) 4\. Qxf7# \{Checkmate: White wins\} 1-0 $/)
+        await importText(page, exported)
+        assert.deepEqual((await pageState(page)).history.map((m) => m.san), ["e4", "e5", "Qh5", "Nc6", "Bc4", "Nf6", "Qxf7#"])
         await page.close()
     })
 
