@@ -8,21 +8,37 @@
     const register = () => navigator.serviceWorker.register("sw.js").catch((error) =>
         console.warn(`The page cannot be kept for offline use: ${error.message}`))
 
+    // A load that is not isolated is made once more, to an address marked as such: when the
+    // marked load is not isolated either, the page gives up (and says why the engine cannot
+    // start) instead of loading again and again. The mark lives in the address because session
+    // storage does not carry it: Chromium gives a tab's isolated documents a copy of their own.
+    const mark = "isolating"
+    const address = new URL(location.href)
+    const marked = address.searchParams.has(mark)
+    const afterLoad = (step) => {
+        if (document.readyState === "complete") step()
+        else addEventListener("load", step)
+    }
     if (!window.crossOriginIsolated) {
-        // Loaded once more when the worker takes charge; once per tab, so that a browser that
-        // will not isolate the page anyway is not reloaded again and again.
-        const reloaded = "kovra-reloaded-for-isolation"
-        if (!sessionStorage.getItem(reloaded)) {
-            navigator.serviceWorker.addEventListener("controllerchange", () => {
-                sessionStorage.setItem(reloaded, "1")
-                location.reload()
-            })
+        const again = () => {
+            address.searchParams.set(mark, "1")
+            location.replace(address.href)
+        }
+        if (!marked) {
+            // The worker in charge but the page not isolated: Chromium keeps a reloaded tab whose
+            // first load was not isolated out of isolation; a new navigation is isolated. Else the
+            // page loads once more as soon as the worker takes charge.
+            if (navigator.serviceWorker.controller) afterLoad(() => setTimeout(again))
+            else navigator.serviceWorker.addEventListener("controllerchange", again)
         }
         // After the page's own files, so that the worker's first caching finds them in the
         // browser's cache.
-        if (document.readyState === "complete") register()
-        else addEventListener("load", register)
+        afterLoad(register)
         return
+    }
+    if (marked) {
+        address.searchParams.delete(mark)
+        history.replaceState(history.state, "", address.href)
     }
     // Isolated already: the worker's first caching takes the engine's files from the browser's
     // cache once the page has them, instead of downloading them beside the page.

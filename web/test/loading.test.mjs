@@ -80,13 +80,31 @@ test("after one visit the page reloads and plays without the network", async () 
         // The server gone, as on a train: only the service worker's copies are left.
         session.server.closeAllConnections()
         await new Promise((done) => session.server.close(done))
-        // Loaded again in the same tab. (Not by the DevTools protocol's reload: in a tab whose
-        // first load was not isolated, Chromium then shows a page that is not isolated either.)
+        // Loaded again in the same tab, by a new visit (the next test presses reload).
         await page.goto(session.url)
         await page.waitForFunction(() => window.kovraPage?.page.ready, {timeout: 60000})
         await playAMove(page)
         // The opening table too is the kept copy's (the first move was 1.a3).
         await page.waitForFunction(() => document.getElementById("opening").textContent.startsWith("A00 · "))
+        assert.deepEqual(page.problems, [])
+    })
+})
+
+test("on a plain host a reload is isolated again, with the server up and with it stopped", async () => {
+    await inBrowser({isolate: false}, async (session) => {
+        const page = await openGame(session, "60+1")
+        const reloaded = async () => {
+            await page.reload()
+            await page.waitForFunction(() => crossOriginIsolated && window.kovraPage?.page.ready, {timeout: 60000})
+            // The extra load's mark is gone from the address; the link's own query stays.
+            assert.equal(await page.evaluate(() => location.search), "?clock=60%2B1")
+        }
+        await reloaded()
+        await reloaded()
+        session.server.closeAllConnections()
+        await new Promise((done) => session.server.close(done))
+        await reloaded()
+        await playAMove(page)
         assert.deepEqual(page.problems, [])
     })
 })
