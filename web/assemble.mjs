@@ -6,6 +6,8 @@ import {createHash} from "node:crypto"
 import {cpSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync} from "node:fs"
 import {dirname, extname, join, relative, resolve, sep} from "node:path"
 import {fileURLToPath} from "node:url"
+
+import {CONTENT_SECURITY_POLICY, META_POLICY} from "./csp.mjs"
 import {gzipSync} from "node:zlib"
 
 const [siteDir, engineDir] = process.argv.slice(2)
@@ -79,6 +81,9 @@ index = index.replace(stylesheet, () => {
     first = false
     return replacement
 })
+// The policy also stands in the page itself, for a host that sends no headers.
+index = index.replace('<meta charset="utf-8">\n',
+    `<meta charset="utf-8">\n<meta http-equiv="Content-Security-Policy" content="${META_POLICY}">\n`)
 writeFileSync(indexFile, index)
 const forOthers = new Set(["uci.js", "engine-files.js"])
 // The page's modules and stylesheets are in the bundles now.
@@ -122,5 +127,6 @@ const files = kept.map((path) => [path === "index.html" ? "./" : path, createHas
 const build = createHash("sha256").update(JSON.stringify(files)).digest("hex").slice(0, 16)
 writeFileSync(join(siteDir, "sw.js"),
     `const BUILD = ${JSON.stringify(build)}\n` +
+    `const POLICY = ${JSON.stringify(CONTENT_SECURITY_POLICY)}\n` +
     `const FILES = [\n${files.map((file) => "    " + JSON.stringify(file)).join(",\n")},\n]\n` +
     readFileSync(join(offline, "service-worker.js"), "utf8"))

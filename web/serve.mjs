@@ -1,6 +1,6 @@
 // A static server for the page, for development and the browser tests. It sends the two
-// headers that make the page cross-origin isolated (the page's service worker adds them too,
-// for hosts that do not), gzip where the browser takes it, and a validator for every file
+// headers that make the page cross-origin isolated and its Content-Security-Policy (the page's
+// service worker adds them too, for hosts that do not), gzip where the browser takes it, and a validator for every file
 // (ETag and Last-Modified), so that a repeat visit only revalidates: "304 Not Modified", no body.
 //
 //   node web/serve.mjs [SITE-DIR [PORT]]     (default build/wasm/site, port 8080)
@@ -10,6 +10,8 @@ import {createServer} from "node:http"
 import {dirname, extname, join, normalize, resolve, sep} from "node:path"
 import {fileURLToPath} from "node:url"
 import {gzipSync} from "node:zlib"
+
+import {CONTENT_SECURITY_POLICY} from "./csp.mjs"
 
 const TYPES = {
     ".html": "text/html; charset=utf-8",
@@ -61,10 +63,10 @@ function unchanged(request, etag, entry) {
 }
 
 // Serves `root` on 127.0.0.1:`port` (0 picks a free port); resolves with the server.
-// `isolate: false` leaves the two headers out, as a plain static host would; `log`, when
+// `isolate: false` leaves those three headers out, as a plain static host would; `log`, when
 // given, is called with {path, status, bytes} for every response (bytes: of the body sent).
 export function serve(root, port, {isolate = true, log = null} = {}) {
-    const extra = isolate ? ISOLATION_HEADERS : {}
+    const extra = isolate ? {...ISOLATION_HEADERS, "Content-Security-Policy": CONTENT_SECURITY_POLICY} : {}
     root = resolve(root)
     const server = createServer((request, response) => {
         let path

@@ -4,8 +4,11 @@
 // of a cross-origin isolated page: the engine's threads need shared memory, which a browser
 // gives only such a page, and most static hosts do not send those headers themselves.
 //
-// BUILD: a digest of the build's files; FILES: [path, SHA-256 in hex] for each file kept.
-/* global BUILD, FILES */
+// It adds the page's Content-Security-Policy to every answer as well.
+//
+// BUILD: a digest of the build's files; FILES: [path, SHA-256 in hex] for each file kept;
+// POLICY: the Content-Security-Policy (see csp.mjs).
+/* global BUILD, FILES, POLICY */
 
 const CACHE = `kovra-${BUILD}`
 const ISOLATION = {
@@ -54,6 +57,7 @@ function isolated(response) {
     if (response.type === "opaque" || response.status === 0) return response
     const headers = new Headers(response.headers)
     for (const [name, value] of Object.entries(ISOLATION)) headers.set(name, value)
+    headers.set("Content-Security-Policy", POLICY)
     return new Response(response.body, {status: response.status, statusText: response.statusText, headers})
 }
 

@@ -8,6 +8,7 @@ import {tmpdir} from "node:os"
 import {join} from "node:path"
 import {test} from "node:test"
 
+import {CONTENT_SECURITY_POLICY, META_POLICY} from "../csp.mjs"
 import {newPage, openBrowser, SITE} from "./browser.mjs"
 import {openGame, playersTurn, playOnBoard} from "./game.mjs"
 
@@ -108,6 +109,50 @@ test("on a plain host a reload is isolated again, with the server up and with it
         assert.deepEqual(page.problems, [])
     })
 })
+
+// A page that records what its Content-Security-Policy blocks, from its first script on.
+async function watchedGame(session) {
+    const page = await newPage(session.browser)
+    await page.evaluateOnNewDocument(() => {
+        window.blocked = []
+        document.addEventListener("securitypolicyviolation", (e) => window.blocked.push(`${e.violatedDirective} ${e.blockedURI}`))
+    })
+    await page.goto(`${session.url}?clock=60%2B1`)
+    await page.waitForFunction(() => window.kovraPage?.page.ready, {timeout: 60000})
+    return page
+}
+
+for (const isolate of [true, false]) {
+    test(`the page keeps to its Content-Security-Policy (${isolate ? "a host that sends it" : "a plain host"})`, async () => {
+        await inBrowser({isolate}, async (session) => {
+            const page = await watchedGame(session)
+            await playAMove(page)
+            const seen = await page.evaluate(async () => {
+                const injected = document.createElement("script")
+                injected.textContent = "window.injected = true"
+                document.body.append(injected)
+                const kept = await fetch("./")
+                return {
+                    blocked: window.blocked,
+                    injected: window.injected ?? false,
+                    meta: document.querySelector('meta[http-equiv="Content-Security-Policy"]')?.content,
+                    header: kept.headers.get("Content-Security-Policy"),
+                    worker: (await fetch("engine-worker.js")).headers.get("Content-Security-Policy"),
+                }
+            })
+            assert.equal(seen.injected, false, "an inline script ran")
+            // Blocked by the page's policy and by the header's, which are the same: nothing else,
+            // a game breaks none of it.
+            assert.ok(seen.blocked.length > 0 && seen.blocked.every((b) => b === "script-src-elem inline"),
+                JSON.stringify(seen.blocked))
+            assert.equal(seen.meta, META_POLICY)
+            // From the server, or from the service worker's copies on a plain host.
+            assert.equal(seen.header, CONTENT_SECURITY_POLICY)
+            assert.equal(seen.worker, CONTENT_SECURITY_POLICY)
+            assert.deepEqual(page.problems.filter((p) => !/Content Security Policy/.test(p)), [])
+        })
+    })
+}
 
 test("a new build replaces the kept copy whole", async () => {
     const site = mkdtempSync(join(tmpdir(), "kovra-site-"))
