@@ -126,16 +126,45 @@ function turnBoard(side) {
 
 // --- the game against KOVRA ---------------------------------------------------------------
 
-// The clock chosen for the next game.
-const chosenControl = () => $("clock").value
+// The clock chosen for the next game ("180+2", "untimed"): a custom one from its two fields,
+// in minutes and seconds. Throws an Error saying what is wrong with a custom one.
+function chosenControl() {
+    if ($("clock").value !== "custom") return $("clock").value
+    const [minutes, increment] = [$("custom-base").value, $("custom-increment").value].map((v) => v.trim())
+    if (!/^\d+(\.\d+)?$/.test(minutes) || !/^\d+(\.\d+)?$/.test(increment)) {
+        throw new Error("A custom clock needs its minutes and its increment in seconds, as numbers.")
+    }
+    const control = `${Math.round(Number(minutes) * 60 * 1000) / 1000}+${Number(increment)}`
+    try {
+        parseControl(control)
+    } catch {
+        throw new Error("A custom clock is from above 0 to 180 minutes, with an increment from 0 to 180 s.")
+    }
+    return control
+}
 
+function showCustomClock() {
+    const custom = $("clock").value === "custom"
+    $("custom-base-box").hidden = $("custom-increment-box").hidden = !custom
+    $("clock-error").textContent = ""
+}
+
+// Starts a game, unless the chosen clock is wrong: then it says so beside the clock.
 function newGame({startFen, human} = {}) {
+    let control
+    try {
+        control = chosenControl()
+    } catch (error) {
+        $("clock-error").textContent = error.message
+        return
+    }
+    $("clock-error").textContent = ""
     review.stop()
     searches.cancelAll()
     engine.send("ucinewgame")
     const colour = $("colour").value
     human ??= colour === "random" ? (Math.random() < 0.5 ? "w" : "b") : colour
-    game.start({startFen, human, control: chosenControl()})
+    game.start({startFen, human, control})
 }
 
 function kovraMoves() {
@@ -583,6 +612,7 @@ $("play-here").addEventListener("click", () => {
     const position = game.position()
     newGame({startFen: position.fen(), human: position.turn()})
 })
+$("clock").addEventListener("change", showCustomClock)
 $("level").addEventListener("change", () => storage.saveSettings({level: $("level").value}))
 $("copy-pgn").addEventListener("click", copyPgn)
 $("download-pgn").addEventListener("click", downloadPgn)

@@ -140,6 +140,26 @@ describe("nothing a player does is lost", () => {
         assert.match(await value(page, () => window.kovraPage.pgn()), /\[TimeControl "-"\]/)
     })
 
+    test("a custom clock: the game gets it; one out of bounds is refused beside the choice", async () => {
+        const page = await openGame(session, "180+2")
+        await page.select("#clock", "custom")
+        const setFields = async (minutes, increment) => {
+            await page.$eval("#custom-base", (e, v) => (e.value = v), minutes)
+            await page.$eval("#custom-increment", (e, v) => (e.value = v), increment)
+        }
+        for (const [minutes, increment] of [["0", "5"], ["181", "0"], ["10", "200"], ["", "1"]]) {
+            await setFields(minutes, increment)
+            await page.click("#new")
+            assert.match(await text(page, "#clock-error"), /^A custom clock /, `${minutes} min + ${increment} s`)
+            assert.equal(await text(page, "#clock-bottom .time"), "3:00", "the game is as it was")
+        }
+        await setFields("7.5", "4")
+        await page.click("#new")
+        assert.equal(await text(page, "#clock-error"), "")
+        assert.equal(await text(page, "#clock-bottom .time"), "7:30")
+        assert.equal(await value(page, () => window.kovraPage.game.headers.TimeControl), "450+4")
+    })
+
     for (const asked of ["0+0", "99999+0", "60+999", "fast"]) {
         test(`a link's clock ${asked} is not used, and the page says why`, async () => {
             const page = await openGame(session, asked)
