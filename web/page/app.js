@@ -8,6 +8,7 @@ import {PROMOTION_DIALOG_RESULT_TYPE} from "cm-chessboard/src/extensions/promoti
 import {ARROW, BoardView, COLOR} from "./board-view.js"
 import {DEFAULT_CONTROL, describeControl, formatClock, other, parseControl} from "./clock.js"
 import {ask} from "./dialog.js"
+import {clearInfo, showEval, showInfo} from "./engine-panel.js"
 import {Game, SIDE_NAME} from "./game.js"
 import {goCommand} from "./levels.js"
 import {pathTo} from "./lines.js"
@@ -17,15 +18,14 @@ import {loadOpenings, openingOf} from "./openings.js"
 import {endByRules, fromText, pgnDate, toPgn} from "./pgn.js"
 import {annotationWords, bestLineWords} from "./review-judge.js"
 import {drawGraph, markText, Review, sideText} from "./review.js"
-import {formatScore, Searches} from "./searches.js"
+import {Searches} from "./searches.js"
 import {sound} from "./sound.js"
+import {statusWords} from "./status.js"
 import * as storage from "./storage.js"
 import {Engine} from "./uci.js"
 
 const $ = (id) => document.getElementById(id)
 const query = new URLSearchParams(location.search)
-const NO_ISOLATION = "The engine cannot start: the server must send the headers " +
-    "Cross-Origin-Opener-Policy: same-origin and Cross-Origin-Embedder-Policy: require-corp."
 
 const engine = new Engine()
 const view = new BoardView($("board"))
@@ -418,47 +418,6 @@ view.board.enableMoveInput(onMoveInput)
 
 // --- what the page shows ------------------------------------------------------------------
 
-function clearInfo() {
-    for (const id of ["info-depth", "info-score", "info-move", "info-nodes", "info-nps"]) $(id).textContent = "–"
-}
-
-const count = (n) => (n >= 1e6 ? `${(n / 1e6).toFixed(1)} M` : n >= 1e3 ? `${Math.round(n / 1e3)} k` : `${n}`)
-
-function showInfo(info) {
-    if (info.without) {
-        // No search to tell of: the book's move, or the only one.
-        for (const id of ["info-score", "info-nodes", "info-nps"]) $(id).textContent = "–"
-        $("info-depth").textContent = info.without
-        $("info-move").textContent = info.move?.san ?? "–"
-        return
-    }
-    $("info-depth").textContent = info.depth ?? "–"
-    $("info-score").textContent = formatScore(info.score)
-    $("info-move").textContent = info.move?.san ?? info.pv[0] ?? "–"
-    $("info-nodes").textContent = info.nodes != null ? count(info.nodes) : "–"
-    $("info-nps").textContent = info.nps != null ? count(info.nps) : "–"
-}
-
-// The bar's white part: half the bar at 0, nearly all of it at a few pawns up.
-function showEval(score) {
-    const bar = $("eval-bar")
-    if (!score) {
-        bar.querySelector(".white").style.height = "50%"
-        bar.querySelector(".text").textContent = ""
-        bar.setAttribute("aria-label", "Evaluation: none")
-        return
-    }
-    let share
-    if ("mate" in score) {
-        const whiteWins = score.mate === 0 ? score.turn === "b" : score.mate > 0
-        share = whiteWins ? 1 : 0
-    } else share = 1 / (1 + Math.exp(-score.cp / 250))
-    bar.querySelector(".white").style.height = `${(share * 100).toFixed(1)}%`
-    const text = "mate" in score && score.mate === 0 ? "#" : formatScore(score)
-    bar.querySelector(".text").textContent = text
-    bar.setAttribute("aria-label", `Evaluation: ${text}`)
-}
-
 function renderClocks() {
     const bottom = view.orientation === COLOR.white ? "w" : "b"
     for (const [id, side] of [["clock-bottom", bottom], ["clock-top", other(bottom)]]) {
@@ -516,33 +475,6 @@ function pieceIcon(name) {
     return svg
 }
 
-// "Viewing move 12… Nf6" for the position shown while the game is elsewhere.
-function viewing() {
-    const move = game.shown.move
-    if (!move) return "Viewing the start position"
-    const number = move.before.split(" ")[5]
-    return `Viewing move ${number}${move.color === "b" ? "…" : "."} ${move.san}`
-}
-
-// The status line's words, and whether they tell of an end or a fault.
-function status() {
-    if (!window.crossOriginIsolated) return [NO_ISOLATION, true]
-    if (page.faults.length) return [`Engine fault: ${page.faults.at(-1)}`, true]
-    if (page.note) return [page.note, false]
-    if (game.suspended) return ["A game in progress was kept: continue it or abandon it.", false]
-    if (game.mode === "analysis") {
-        const end = endByRules(game.position())
-        if (end) return [end.text, false]
-        if (review.running) return ["Reviewing the game…", false]
-        return ["Analysis: KOVRA searches the shown position", false]
-    }
-    if (!game.atEnd) return [viewing(), false]
-    if (game.end) return [game.end.text, true]
-    if (!game.playing) return ["", false]
-    if (searches.live()?.kind === "hint") return ["KOVRA is looking for your best move…", false]
-    return [game.turn === game.human ? "Your move" : "KOVRA is thinking…", false]
-}
-
 function render() {
     renderClocks()
     const moves = game.moves
@@ -559,7 +491,13 @@ function render() {
     } else $("graph").replaceChildren()
     renderReview()
     renderLine()
-    const [text, bad] = status()
+    const [text, bad] = statusWords(game, {
+        isolated: window.crossOriginIsolated,
+        faults: page.faults,
+        note: page.note,
+        reviewing: review.running,
+        hinting: searches.live()?.kind === "hint",
+    })
     $("status").textContent = text
     $("status").classList.toggle("over", bad)
     $("to-game").hidden = !(game.mode === "play" && !game.atEnd)
