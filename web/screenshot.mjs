@@ -15,7 +15,7 @@ const REVIEWED = "1. e4 e5 2. Nf3 Nc6 3. Bc4 Nd4 4. Nxe5 Qg5 5. Nxf7 Qxg2 6. Rf1
 async function open(session, viewport) {
     const page = await newPage(session.browser)
     await page.setViewport(viewport)
-    await page.goto(`${session.url}?clock=180%2B2&review=200`)
+    await page.goto(`${session.url}?clock=180%2B2`)
     await page.waitForFunction(() => window.kovraPage?.page.ready, {timeout: 60000})
     return page
 }
