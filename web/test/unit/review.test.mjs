@@ -100,6 +100,30 @@ describe("the judgement of a move", () => {
         assert.equal(fall.verdicts[0].mark, "blunder")
     })
 
+    test("a checked move is judged against the best move, both positions after them searched alike", () => {
+        // Before 2.Nc3 the search reads +2 for White (a misjudgement of the position), after it
+        // Black's side reads 0: a blunder at first sight. After the best move, Nf3, Black reads 0
+        // too.
+        const searches = [
+            {scores: {5: cp(30), 6: cp(30)}, best: "e2e4"},
+            {scores: {5: cp(-30), 6: cp(-30)}, best: "e7e5"},
+            {scores: {5: cp(200), 6: cp(200)}, best: "g1f3"},
+            {scores: {5: cp(0), 6: cp(0)}, best: "g8f6"},
+        ]
+        const first = judged(START, ["e2e4", "e7e5", "b1c3"], searches)
+        assert.equal(first.verdicts[2].mark, "blunder")
+        const alike = judged(START, ["e2e4", "e7e5", "b1c3"], searches)
+        alike.positions[2].alternative = {move: "g1f3", scores: {5: cp(0), 6: cp(5)}}
+        const {verdicts} = judgeGame({positions: alike.positions, moves: alike.moves, depth: 6})
+        assert.deepEqual([verdicts[2].mark, verdicts[2].checked], [null, true])
+        // Against a best move that keeps 2 pawns, the same move is a blunder; checked deeper,
+        // the move played is taken at the deeper search too.
+        alike.positions[2].alternative = {move: "g1f3", scores: {6: cp(-200), 7: cp(-20)}}
+        assert.equal(judgeGame({positions: alike.positions, moves: alike.moves, depth: 6}).verdicts[2].mark, "blunder")
+        alike.positions[3].deeper = {scores: {7: cp(10)}}
+        assert.equal(judgeGame({positions: alike.positions, moves: alike.moves, depth: 6, checkDepth: 7}).verdicts[2].mark, null)
+    })
+
     test("the planted blunder is marked with the best move of the position before it", () => {
         // 1.e4 e5 2.Bc4 Nc6 3.Qh5, then 3...Nf6?? allows mate; the search before it wants g6.
         const game = judged(SCHOLAR_FEN, ["g8f6", "h5f7"], [
