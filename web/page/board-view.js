@@ -54,14 +54,18 @@ export class BoardView {
             while (held.length && !busy()) {
                 const {type, x, y} = held.shift()
                 const target = document.elementFromPoint(x, y) ?? element
+                const mouse = (name) => new MouseEvent(name, {clientX: x, clientY: y, button: 0, bubbles: true, cancelable: true})
                 let event
                 if (type.startsWith("touch")) {
-                    const touch = new Touch({identifier: 1, target, clientX: x, clientY: y})
-                    const touches = type === "touchend" ? [] : [touch]
-                    event = new TouchEvent(type, {touches, changedTouches: [touch], bubbles: true, cancelable: true})
-                } else {
-                    event = new MouseEvent(type, {clientX: x, clientY: y, button: 0, bubbles: true, cancelable: true})
-                }
+                    try {
+                        const touch = new Touch({identifier: 1, target, clientX: x, clientY: y})
+                        const touches = type === "touchend" ? [] : [touch]
+                        event = new TouchEvent(type, {touches, changedTouches: [touch], bubbles: true, cancelable: true})
+                    } catch {
+                        // A browser that makes no touches by script: the board takes the mouse's too.
+                        event = mouse({touchstart: "mousedown", touchmove: "mousemove", touchend: "mouseup"}[type])
+                    }
+                } else event = mouse(type)
                 event.replayed = true
                 target.dispatchEvent(event)
             }

@@ -21,9 +21,13 @@ export async function openGame(session, clock, {query = "", viewport = {width: 1
     // Each tab starts with no kept game (the tests share the browser's storage); a reload
     // in the same tab keeps it.
     await page.evaluateOnNewDocument(() => {
-        if (!sessionStorage.getItem("kovra-test")) {
-            localStorage.clear()
-            sessionStorage.setItem("kovra-test", "1")
+        try {
+            if (!sessionStorage.getItem("kovra-test")) {
+                localStorage.clear()
+                sessionStorage.setItem("kovra-test", "1")
+            }
+        } catch {
+            // a document without storage of its own (an empty frame): nothing to clear
         }
     })
     await page.setViewport(viewport)

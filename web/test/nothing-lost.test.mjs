@@ -2,6 +2,8 @@
 // thrown away, moves made while KOVRA's move is still drawn, each side's clock, games without a
 // clock, a link's clock, import errors, markup in a file, and the words under the board.
 import assert from "node:assert/strict"
+import {readFileSync} from "node:fs"
+import {createRequire} from "node:module"
 import {after, afterEach, before, describe, test} from "node:test"
 
 import {openBrowser} from "./browser.mjs"
@@ -51,9 +53,16 @@ describe("nothing a player does is lost", () => {
         await page.click("#resign")
         assert.match(await answer(page, false), /^Resign this game\?/)
         // By the keyboard: the focus starts on the button that keeps the game; Escape keeps it.
+        // For a screen reader the open dialog is a named, described modal with no serious fault.
         await page.click("#new")
         await page.waitForSelector("#ask[open]")
         assert.equal(await value(page, () => document.activeElement.id), "ask-no")
+        await page.evaluate(readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8"))
+        const faults = await page.evaluate(async () => (await window.axe.run(document.getElementById("ask"))).violations
+            .filter((v) => v.impact === "serious" || v.impact === "critical").map((v) => v.id))
+        assert.deepEqual(faults, [])
+        assert.deepEqual(await page.$eval("#ask", (e) => [e.getAttribute("aria-labelledby"), e.getAttribute("aria-describedby")]),
+            ["ask-title", "ask-text"])
         await page.keyboard.press("Escape")
         await page.waitForSelector("#ask:not([open])")
         const now = await pageState(page)
@@ -74,27 +83,36 @@ describe("nothing a player does is lost", () => {
         "another piece, clicked": ["g7", "f7", "click"],
         "the piece that arrived, clicked": ["e1", "c1", "click"],
         "the piece that arrived, dragged": ["e1", "c1", "drag"],
+        "the piece that arrived, tapped on a phone": ["e1", "c1", "tap"],
     }
     for (const [name, [from, to, how]] of Object.entries(ways)) {
         test(`a move made at once after KOVRA's: ${name}, 10 of 10`, async (t) => {
-            const page = await openGame(session, "180+2")
+            const phone = {width: 390, height: 844, hasTouch: true, isMobile: true}
+            const page = await openGame(session, "180+2", how === "tap" ? {viewport: phone} : {})
+            const centre = (square) => page.evaluate((name) => {
+                const box = document.querySelector(`#board rect[data-square="${name}"]`).getBoundingClientRect()
+                return {x: box.x + box.width / 2, y: box.y + box.height / 2}
+            }, square)
+            // Taps on a phone; else clicks.
+            const press = async (square) => {
+                if (how !== "tap") return clickSquare(page, square)
+                const {x, y} = await centre(square)
+                await page.touchscreen.tap(x, y)
+            }
             let played = 0
             for (let round = 0; round < 10; round++) {
                 await importText(page, ONE_REPLY)
                 if (await page.$("#ask[open]")) await answer(page, true) // the last round's game goes on
                 await page.click("#play-here")
                 await playersTurn(page)
-                await clickSquare(page, "e2")
-                await clickSquare(page, "e1")
+                await page.$eval("#board", (board) => board.scrollIntoView({block: "nearest"}))
+                await press("e2")
+                await press("e1")
                 await page.waitForFunction(() => window.kovraPage.game.moves.length === 2, {polling: "raf", timeout: 10000})
-                if (how === "click") {
-                    await clickSquare(page, from)
-                    await clickSquare(page, to)
+                if (how !== "drag") {
+                    await press(from)
+                    await press(to)
                 } else {
-                    const centre = (square) => page.evaluate((name) => {
-                        const box = document.querySelector(`#board rect[data-square="${name}"]`).getBoundingClientRect()
-                        return {x: box.x + box.width / 2, y: box.y + box.height / 2}
-                    }, square)
                     const [a, b] = [await centre(from), await centre(to)]
                     await page.mouse.move(a.x, a.y)
                     await page.mouse.down()
