@@ -53,6 +53,16 @@ export function scoreAt(position, depth) {
     return position.scores[Math.max(...depths)]
 }
 
+// The score to show for a position: the mean of its searches at `depth` and one less, whose
+// swing between odd and even depths (half a pawn, typically) would otherwise make the shown
+// scores zigzag from move to move; a mate as found at `depth`.
+export function shownScore(position, depth) {
+    const deep = scoreAt(position, depth)
+    const shallow = scoreAt(position, depth - 1)
+    if (!deep || !shallow || "mate" in deep || "mate" in shallow || position.end) return deep
+    return {cp: Math.round((deep.cp + shallow.cp) / 2)}
+}
+
 // A move's accuracy in per cent from the mover's loss of winning chances (as a share of the
 // whole game's 0-100 % scale): 100 for no loss, falling off exponentially.
 export function moveAccuracy(loss) {
@@ -81,8 +91,8 @@ export function judgeGame({positions, moves, depth, checkDepth = depth}) {
             loss: 0,
             mark: null,
             best,
-            // White's view of the position after the move, from its deepest search.
-            evaluation: whiteView(scoreAt(after, depth), move.color === "w" ? "b" : "w"),
+            // White's view of the position after the move.
+            evaluation: whiteView(shownScore(after, depth), move.color === "w" ? "b" : "w"),
             why: null,
             checked: false,
         }

@@ -3,7 +3,7 @@
 // the scores from White's side.
 import {Chess} from "chess.js"
 
-import {evalText, MARK_TEXT, scoreAt, whiteView} from "./review-judge.js"
+import {evalText, MARK_TEXT, shownScore, whiteView} from "./review-judge.js"
 import {Iterations, reviewGame} from "./review-search.js"
 import {formatScore, whiteScore} from "./searches.js"
 
@@ -48,7 +48,7 @@ function forViews({positions, moves, verdicts, sides, depth}) {
         evals: verdicts.map((v) => (v.evaluation && evalText(v.evaluation)) || null),
         values: positions.map((p) => {
             const turn = p.fen.split(" ")[1]
-            const score = scoreAt(p, depth)
+            const score = shownScore(p, depth)
             return score ? clipped(whiteView(score, turn) ?? score, turn) : 0
         }),
         sides,

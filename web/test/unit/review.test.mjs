@@ -93,6 +93,8 @@ describe("the judgement of a move", () => {
         for (const depth of [5, 6]) {
             const game = judged(START, ["h2h3", "h7h6", "g1f3"], swinging, depth)
             assert.deepEqual(game.verdicts.map((v) => v.mark), [null, null, null], `depth ${depth}`)
+            // Nor do the evaluations shown zigzag from move to move.
+            assert.ok(game.verdicts.every((v) => v.evaluation.cp === 0), JSON.stringify(game.verdicts.map((v) => v.evaluation)))
         }
         // A real fall of the mover's chances still shows.
         const fall = judged(START, ["h2h3", "h7h6"], [
