@@ -583,6 +583,8 @@ document.addEventListener("keydown", (event) => {
     game.show(to)
 })
 setInterval(() => game.tick() || renderClocks(), 100)
+// Kept as the page goes, with the time used since the last move: a reload gives no time back.
+addEventListener("pagehide", () => storage.saveGame(game.toSaved()))
 
 render()
 engine.send("uci")

@@ -321,9 +321,13 @@ describe("the page's features", () => {
         await playersTurn(page)
         const before = (await pageState(page)).history.map((m) => m.san)
         await page.click("#mute")
+        // White's time runs a while before the reload: the kept game has it used.
+        await new Promise((done) => setTimeout(done, 1500))
         await page.reload()
         await page.waitForFunction(() => window.kovraPage?.page.ready, {timeout: 60000})
         assert.equal(await value(page, () => document.getElementById("resume").hidden), false)
+        const left = await value(page, () => window.kovraPage.game.clock.left.w)
+        assert.ok(left <= 179000, `White has ${left} ms after the reload`)
         await page.click("#continue")
         await playersTurn(page)
         assert.deepEqual((await pageState(page)).history.map((m) => m.san), before)
