@@ -21,7 +21,10 @@ import {createInterface} from "node:readline"
 import {fileURLToPath} from "node:url"
 
 import {readGame, splitGames, startEngine} from "../web/annotate.mjs"
-import {isBookMove, MARKS, scoreAt, winningChances} from "../web/page/review-judge.js"
+import {isBookMove, judgeGame, MARKS, scoreAt, winningChances} from "../web/page/review-judge.js"
+
+// The referee's classes of a move by its loss of winning chances, worst first.
+const CLASSES = [[0.3, "blunder"], [0.2, "mistake"], [0.1, "inaccuracy"]]
 import {CHECK_DEPTH, gamePositions, REVIEW_DEPTH, reviewGame, uciSearch} from "../web/page/review-search.js"
 
 const REPO = join(dirname(fileURLToPath(import.meta.url)), "..")
@@ -160,7 +163,9 @@ if (missing.length) {
 
 // 2. The review's marks for every game.
 const started = Date.now()
-const reviews = keep && existsSync(keep) ? JSON.parse(readFileSync(keep, "utf8"))
+// Kept searches are judged again, as the judgement may have changed since.
+const rejudged = (review) => former ? review : {...review, ...judgeGame(review)}
+const reviews = keep && existsSync(keep) ? JSON.parse(readFileSync(keep, "utf8")).map(rejudged)
     : await pool(games, jobs, () => startEngine(), async (engine, game) => {
         if (former) return formerReview(engine, game, Number(former))
         return reviewGame({...game, depth, checkDepth, search: uciSearch(engine)})
@@ -181,7 +186,7 @@ function compare(markOf) {
         const {positions, moves} = review
         moves.forEach((move, i) => {
             const loss = winningChances(refereeScore(positions[i])) + winningChances(refereeScore(positions[i + 1]))
-            const verdict = MARKS.find(([least]) => loss >= least)?.[1] ?? null
+            const verdict = CLASSES.find(([least]) => loss >= least)?.[1] ?? null
             const mark = markOf(review, i)
             const best = cache.get(positions[i].fen).best === move.uci
             count.moves++

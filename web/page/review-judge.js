@@ -12,11 +12,13 @@
 // Scores become the side to move's winning chances in [-1, 1] by this logistic of the
 // centipawns; a mate is certain either way.
 const CHANCE_SLOPE = 0.00368208
-// The least loss of winning chances for each mark, worst first.
+// The least loss of winning chances for each mark, worst first. A referee's inaccuracy starts
+// at 0.1; the engine's losses below 0.15 agreed with stockfish's on 37 % of the moves so
+// marked (its depth-6 judgement is that noisy), so those are left unmarked.
 export const MARKS = [
     [0.3, "blunder"],
     [0.2, "mistake"],
-    [0.1, "inaccuracy"],
+    [0.15, "inaccuracy"],
 ]
 export const NAGS = {blunder: 4, mistake: 2, inaccuracy: 6}
 export const MARK_TEXT = {blunder: "??", mistake: "?", inaccuracy: "?!"}

@@ -48,7 +48,8 @@ describe("the judgement of a move", () => {
         // 1.a4 from the start (outside the book) for the mover's score before and after.
         for (const [before, after, mark] of [
             [30, 30, null],
-            [30, -40, "inaccuracy"],
+            [30, -40, null], // 0.13: within the engine's noise
+            [0, -85, "inaccuracy"],
             [0, -100, "inaccuracy"],
             [0, -150, "mistake"],
             [50, -250, "blunder"],
