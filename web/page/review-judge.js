@@ -13,7 +13,7 @@
 // centipawns; a mate is certain either way.
 const CHANCE_SLOPE = 0.00368208
 // The least loss of winning chances for each mark, worst first. A referee's inaccuracy starts
-// at 0.1; the engine's losses below 0.15 agreed with stockfish's on 37 % of the moves so
+// at 0.1; the engine's losses of 0.1-0.15 agreed with stockfish's on 33 % of the moves so
 // marked (its depth-6 judgement is that noisy), so those are left unmarked.
 export const MARKS = [
     [0.3, "blunder"],
