@@ -13,7 +13,8 @@ const opening = ["e2e4", "g1f3", "f1c4", "e1g1", "d2d3", "c2c3"]
 const REVIEWED = "1. e4 e5 2. Nf3 Nc6 3. Bc4 Nd4 4. Nxe5 Qg5 5. Nxf7 Qxg2 6. Rf1 Qxe4+ 7. Be2 Nf3# 0-1"
 
 async function open(session, viewport) {
-    const page = await newPage(session.browser)
+    // A context of its own: a page keeps its game when it closes, and the next must not find it.
+    const page = await newPage(await session.browser.createBrowserContext())
     await page.setViewport(viewport)
     await page.goto(`${session.url}?clock=180%2B2`)
     await page.waitForFunction(() => window.kovraPage?.page.ready, {timeout: 60000})
@@ -33,11 +34,15 @@ async function playOpening(page) {
             return game.turn === game.human && searches.idle && view.moving === 0
         }, {timeout: 120000})
         const move = await page.evaluate((wanted) => {
-            const moves = window.kovraPage.game.chess.moves({verbose: true})
+            const {game} = window.kovraPage
+            const moves = game.position(game.last).moves({verbose: true})
             return (moves.find((m) => m.lan === wanted) ?? moves.find((m) => !m.promotion)).lan
         }, wanted)
+        const plies = await page.evaluate(() => window.kovraPage.game.moves.length)
         await click(move.slice(0, 2))
         await click(move.slice(2, 4))
+        // The page plays a move a moment after the board takes it: wait for it before the next.
+        await page.waitForFunction((plies) => window.kovraPage.game.moves.length > plies, {timeout: 10000}, plies)
     }
     await page.waitForFunction(() => {
         const {transcript} = window.kovraPage.engine
@@ -51,13 +56,11 @@ try {
     const desktop = await open(session, {width: 1280, height: 800})
     await playOpening(desktop)
     await desktop.screenshot({path: join(output, "web-page.png")})
-    await desktop.evaluate(() => localStorage.clear()) // the next page starts a game of its own
     await desktop.close()
 
     const phone = await open(session, {width: 390, height: 844, hasTouch: true, isMobile: true, deviceScaleFactor: 1})
     await playOpening(phone)
     await phone.screenshot({path: join(output, "web-page-phone.png")})
-    await phone.evaluate(() => localStorage.clear())
     await phone.close()
 
     const dark = await open(session, {width: 1280, height: 800})
