@@ -12,6 +12,7 @@ import {fileURLToPath} from "node:url"
 
 import {Chess} from "chess.js"
 
+import {pgnText} from "./page/pgn.js"
 import {annotatedMoves} from "./page/review-judge.js"
 import {reviewGame, uciSearch} from "./page/review-search.js"
 
@@ -83,25 +84,10 @@ export async function annotate(text, search, depth) {
         ...annotatedMoves({moves: review.moves, verdicts: review.verdicts, sanOf}),
         headers.Result ?? "*",
     ]
-    const lines = Object.entries(tags).map(([key, value]) => `[${key} "${String(value).replace(/[\\"]/g, "\\$&")}"]`)
-    return {pgn: `${lines.join("\n")}\n\n${wrap(words).join("\n")}\n`, review}
+    return {pgn: pgnText(tags, words), review}
 }
 
 const uciMove = (text) => ({from: text.slice(0, 2), to: text.slice(2, 4), promotion: text[4]})
-
-// Words in lines of at most 80 characters, as PGN asks.
-function wrap(words) {
-    const lines = []
-    let line = ""
-    for (const word of words) {
-        if (line && line.length + 1 + word.length > 80) {
-            lines.push(line)
-            line = word
-        } else line = line ? `${line} ${word}` : word
-    }
-    if (line) lines.push(line)
-    return lines
-}
 
 async function main(file) {
     if (!file) {

@@ -36,12 +36,17 @@ export function toPgn(game, extras = () => []) {
         headers.SetUp = "1"
         headers.FEN = game.startFen
     }
-    const lines = Object.entries(headers).map(([key, value]) => `[${key} "${quote(value)}"]`)
     const words = movetextWords(game.root ?? lineOf(game.startFen, game.moves), extras)
     // A comment cannot hold a closing brace.
     if (game.end?.text) words.push(`{${game.end.text.replace(/}/g, ")")}}`)
     words.push(result)
-    // Lines of at most 80 characters, as PGN asks.
+    return pgnText(headers, words)
+}
+
+// A game's PGN text from its tags and the words of its move text, in lines of at most 80
+// characters, as PGN asks.
+export function pgnText(tags, words) {
+    const lines = Object.entries(tags).map(([key, value]) => `[${key} "${quote(value)}"]`)
     const text = []
     let line = ""
     for (const word of words) {
@@ -50,7 +55,7 @@ export function toPgn(game, extras = () => []) {
             line = word
         } else line = line ? `${line} ${word}` : word
     }
-    text.push(line)
+    if (line) text.push(line)
     return `${lines.join("\n")}\n\n${text.join("\n")}\n`
 }
 
