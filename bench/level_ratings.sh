@@ -30,10 +30,12 @@ export KOVRA_ENGINE="${KOVRA_ENGINE:-$root/build/release/src/kovra}"
 
 # Pairings, "PLAYER OPPONENT": a level number, sfELO (UCI_Elo) or skill0 (Skill Level 0).
 pairings=(
-    "8 9" "7 8" "6 7" "5 6" "5 sf1350" "4 5" "3 4" "2 3" "1 2" "1 skill0" "9 sf1500"
+    "9 sf1700" "8 sf1550" "7 sf1400" "6 sf1350" "5 6" "4 5" "3 4" "2 3" "1 2" "1 skill0"
 )
-# Pairings run three at a time, sharing the concurrency.
-parallel=3
+# Pairings run PARALLEL (default 3) at a time, sharing the concurrency; ONLY="9-sf1500 7-8"
+# plays just those.
+parallel="${PARALLEL:-3}"
+only="${ONLY:-}"
 
 command -v "$fastchess" > /dev/null || { echo "no fastchess (set FASTCHESS)"; exit 1; }
 [ -x "$stockfish" ] || { echo "no stockfish at $stockfish (apt-get install stockfish)"; exit 1; }
@@ -71,6 +73,7 @@ play() {
 running=0
 for pairing in "${pairings[@]}"; do
     read -r player opponent <<< "$pairing"
+    [ -n "$only" ] && [[ " $only " != *" $player-$opponent "* ]] && continue
     play "$player" "$opponent" &
     running=$((running + 1))
     if [ "$running" -ge "$parallel" ]; then
@@ -79,6 +82,8 @@ for pairing in "${pairings[@]}"; do
     fi
 done
 wait
+
+[ -n "$only" ] && exit 0
 
 # Each pairing's Elo difference and interval for its first player, from fastchess's last report.
 echo "pairing              games  score     Elo difference"

@@ -2,6 +2,7 @@
 // FEN in and out. The game is game.js's; this file hands the player's and the engine's moves
 // to it, and after each of its changes draws what it holds and starts the searches it needs.
 // The engine only hears "position" and "go" and answers.
+import {Chess} from "chess.js"
 import {INPUT_EVENT_TYPE} from "cm-chessboard/src/Chessboard.js"
 import {PROMOTION_DIALOG_RESULT_TYPE} from "cm-chessboard/src/extensions/promotion-dialog/PromotionDialog.js"
 
@@ -10,7 +11,7 @@ import {DEFAULT_CONTROL, describeControl, formatClock, other, parseControl} from
 import {ask} from "./dialog.js"
 import {clearInfo, showEval, showInfo} from "./engine-panel.js"
 import {Game, SIDE_NAME} from "./game.js"
-import {goCommand} from "./levels.js"
+import {chooseMove, goCommand, LevelSearcher, LEVELS} from "./levels.js"
 import {pathTo} from "./lines.js"
 import {materialCount} from "./material.js"
 import {renderMoves} from "./move-list.js"
@@ -22,7 +23,7 @@ import {Searches} from "./searches.js"
 import {sound} from "./sound.js"
 import {statusWords} from "./status.js"
 import * as storage from "./storage.js"
-import {Engine} from "./uci.js"
+import {Engine, uciToMove} from "./uci.js"
 
 const $ = (id) => document.getElementById(id)
 const query = new URLSearchParams(location.search)
@@ -41,7 +42,14 @@ window.kovraPage = {game, page, engine, view, board: view.board, searches, sound
 
 const settings = storage.settings()
 sound.muted = settings.muted
+// The levels, weakest first, each with its measured rating; the full level last. A level kept
+// from an older page that no longer exists gives way to the full one.
+$("level").replaceChildren(
+    ...LEVELS.map(({level, rating}) => new Option(`${level} · about ${rating}`, String(level))),
+    new Option(`${LEVELS.length + 1} · full, on its clock`, "clock"),
+)
 $("level").value = settings.level
+if (!$("level").value) $("level").value = "clock"
 
 // A link may ask for a clock, e.g. ?clock=600+5 (seconds + increment; a query string reads
 // the '+' as a blank) or ?clock=untimed; one out of bounds is not used, and the page says so.
@@ -167,7 +175,32 @@ function newGame({startFen, human} = {}) {
     game.start({startFen, human, control})
 }
 
+// The weaker levels pick their move from shallow searches of every move, on an engine of their
+// own, started at the first such move: the page's engine stays free for hints and reviews.
+let levelSearcher = null
+
+async function levelMoves(level) {
+    if (!levelSearcher) {
+        const levelEngine = new Engine()
+        levelEngine.onLine((line) => line === null && fault("the level's engine exited"))
+        levelSearcher = new LevelSearcher(levelEngine)
+        levelEngine.send("uci")
+        await levelEngine.waitFor((line) => line === "uciok")
+    }
+    const position = game.searchPosition(game.moves.length)
+    const asked = JSON.stringify(position)
+    const choice = await chooseMove(level, position.startFen, position.moves, levelSearcher)
+    // The game may have moved on (a take-back, a new game) while the level thought.
+    const still = game.playing && game.turn !== game.human && JSON.stringify(game.searchPosition(game.moves.length)) === asked
+    if (choice && still) game.play(new Chess(position.fen).move(uciToMove(choice.move)).san, {byKovra: true})
+}
+
 function kovraMoves() {
+    const level = $("level").value
+    if (level !== "clock" && !LEVELS[level - 1].movetime) {
+        levelMoves(Number(level)).catch((error) => fault(`level ${level}: ${error.message}`))
+        return
+    }
     searches.start({
         kind: "move",
         position: game.searchPosition(game.moves.length),

@@ -17,29 +17,20 @@ import {Chess} from "chess.js"
 // refutation is overlooked, `miss` the chance per winning move that its gain is overlooked.
 // Searching levels: `movetime` in milliseconds.
 export const LEVELS = [
-    {level: 1, rating: 400, depth: 2, temperature: 120, blunder: 0.18, miss: 0.4},
-    {level: 2, rating: 600, depth: 2, temperature: 90, blunder: 0.12, miss: 0.26},
-    {level: 3, rating: 800, depth: 2, temperature: 70, blunder: 0.08, miss: 0.18},
-    {level: 4, rating: 1000, depth: 2, temperature: 60, blunder: 0.05, miss: 0.12},
-    {level: 5, rating: 1200, depth: 3, temperature: 45, blunder: 0.035, miss: 0.08},
-    {level: 6, rating: 1450, depth: 3, temperature: 30, blunder: 0.02, miss: 0.04},
-    {level: 7, rating: 1700, depth: 4, temperature: 25, blunder: 0.015, miss: 0.03},
-    {level: 8, rating: 1900, depth: 4, temperature: 10, blunder: 0, miss: 0},
-    {level: 9, rating: 2100, movetime: 500},
+    {level: 1, rating: 400, depth: 4, temperature: 98, blunder: 0.144, miss: 0.32},
+    {level: 2, rating: 550, depth: 4, temperature: 85, blunder: 0.122, miss: 0.272},
+    {level: 3, rating: 700, depth: 4, temperature: 72, blunder: 0.101, miss: 0.224},
+    {level: 4, rating: 850, depth: 4, temperature: 58, blunder: 0.079, miss: 0.176},
+    {level: 5, rating: 1000, depth: 4, temperature: 45, blunder: 0.058, miss: 0.128},
+    {level: 6, rating: 1150, depth: 4, temperature: 32, blunder: 0.036, miss: 0.08},
+    {level: 7, rating: 1300, depth: 4, temperature: 10, blunder: 0, miss: 0},
+    {level: 8, rating: 1550, movetime: 200},
+    {level: 9, rating: 1750, movetime: 500},
 ]
 
 export function levelName(level) {
     const {rating} = LEVELS[level - 1]
     return `Level ${level} (about ${rating})`
-}
-
-// What a level does, in words (for the README's table and the page's title texts).
-export function levelDescription(level) {
-    const l = LEVELS[level - 1]
-    if (l.movetime) return `the engine's own search, ${l.movetime / 1000} s a move`
-    return `every move searched to depth ${l.depth}; softmax at ${l.temperature} cp; ` +
-        `overlooks ${Math.round(100 * l.blunder)} % of refutations and ` +
-        `${Math.round(100 * l.miss)} % of gains`
 }
 
 // The full level's pace in a game without clocks.
