@@ -30,7 +30,7 @@ export KOVRA_ENGINE="${KOVRA_ENGINE:-$root/build/release/src/kovra}"
 
 # Pairings, "PLAYER OPPONENT": a level number, sfELO (UCI_Elo) or skill0 (Skill Level 0).
 pairings=(
-    "9 sf1700" "8 sf1550" "7 sf1400" "6 sf1350" "5 6" "4 5" "3 4" "2 3" "1 2" "1 skill0"
+    "8 sf1700" "7 sf1550" "6 sf1400" "5 sf1350" "4 5" "3 4" "2 3" "1 2" "1 skill0"
 )
 # Pairings run PARALLEL (default 3) at a time, sharing the concurrency; ONLY="9-sf1500 7-8"
 # plays just those.
@@ -95,7 +95,8 @@ for pairing in "${pairings[@]}"; do
     result=$(grep '^Games:' "$log" | tail -1 | sed -E 's/^Games: ([0-9]+),.*Points: [^ ]+ \(([^)]+)\).*/\1 \2/')
     read -r d e <<< "$elo"
     read -r n pct <<< "$result"
-    printf '%-20s %5s  %-8s  %s +/- %s\n' "L$player - $opponent" "$n" "$pct" "$d" "$e"
+    [[ "$opponent" == [0-9]* ]] && label="L$opponent" || label="$opponent"
+    printf '%-20s %5s  %-8s  %s +/- %s\n' "L$player - $label" "$n" "$pct" "$d" "$e"
     diff[$pairing]=$d error[$pairing]=$e
 done
 

@@ -3,8 +3,8 @@
 // the move, stopped after a fixed iteration), and pick among them the way a weaker player
 // does: they sometimes overlook the reply that refutes a move (and hang a piece), sometimes
 // overlook what a move wins (a capture, a mate, the only defence of an attacked piece), and
-// choose among the moves that look about equal by a softmax of their scores. The top
-// numbered level is the engine's own search at a fixed time a move; above it, the full
+// choose among the moves that look about equal by a softmax of their scores. The two top
+// numbered levels are the engine's own search at a fixed time a move; above them, the full
 // level plays on its clock.
 //
 // The same module serves the page (through its Web Worker engine) and the native UCI engine
@@ -17,15 +17,14 @@ import {Chess} from "chess.js"
 // refutation is overlooked, `miss` the chance per winning move that its gain is overlooked.
 // Searching levels: `movetime` in milliseconds.
 export const LEVELS = [
-    {level: 1, rating: 400, depth: 4, temperature: 98, blunder: 0.144, miss: 0.32},
-    {level: 2, rating: 550, depth: 4, temperature: 85, blunder: 0.122, miss: 0.272},
-    {level: 3, rating: 700, depth: 4, temperature: 72, blunder: 0.101, miss: 0.224},
-    {level: 4, rating: 850, depth: 4, temperature: 58, blunder: 0.079, miss: 0.176},
-    {level: 5, rating: 1000, depth: 4, temperature: 45, blunder: 0.058, miss: 0.128},
-    {level: 6, rating: 1150, depth: 4, temperature: 32, blunder: 0.036, miss: 0.08},
-    {level: 7, rating: 1300, depth: 4, temperature: 10, blunder: 0, miss: 0},
-    {level: 8, rating: 1550, movetime: 200},
-    {level: 9, rating: 1750, movetime: 500},
+    {level: 1, rating: 250, depth: 4, temperature: 98, blunder: 0.144, miss: 0.32},
+    {level: 2, rating: 400, depth: 4, temperature: 85, blunder: 0.122, miss: 0.272},
+    {level: 3, rating: 600, depth: 4, temperature: 72, blunder: 0.101, miss: 0.224},
+    {level: 4, rating: 950, depth: 4, temperature: 45, blunder: 0.058, miss: 0.128},
+    {level: 5, rating: 1200, depth: 4, temperature: 32, blunder: 0.036, miss: 0.08},
+    {level: 6, rating: 1450, depth: 4, temperature: 10, blunder: 0, miss: 0},
+    {level: 7, rating: 1700, movetime: 200},
+    {level: 8, rating: 1750, movetime: 500},
 ]
 
 export function levelName(level) {

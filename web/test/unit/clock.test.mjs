@@ -59,7 +59,7 @@ describe("clocks", () => {
         const clock = new Clock(60000, 1000, () => now)
         clock.run("b")
         now = 2500.4
-        assert.equal(goCommand("9", clock), "movetime 500")
+        assert.equal(goCommand("8", clock), "movetime 500")
         assert.equal(goCommand("clock", clock), "wtime 60000 btime 57500 winc 1000 binc 1000")
         assert.equal(goCommand("clock", null), `movetime ${UNTIMED_MOVETIME}`)
     })

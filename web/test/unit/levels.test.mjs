@@ -148,24 +148,28 @@ describe("choosing among the candidates", () => {
 })
 
 describe("with the native engine", {skip: !existsSync(NATIVE) && "the native engine is not built"}, () => {
-    let child
-    let engine
+    // Four engines, as the native level engine runs eight: the candidates' searches overlap.
+    const children = []
+    let searcher
     before(() => {
-        child = spawn(NATIVE, [], {stdio: ["pipe", "pipe", "ignore"]})
-        const listeners = new Set()
-        createInterface({input: child.stdout}).on("line", (line) => [...listeners].forEach((l) => l(line)))
-        engine = {
-            send: (line) => child.stdin.write(line + "\n"),
-            onLine(listener) {
-                listeners.add(listener)
-                return () => listeners.delete(listener)
-            },
-        }
+        const engines = Array.from({length: 4}, () => {
+            const child = spawn(NATIVE, [], {stdio: ["pipe", "pipe", "ignore"]})
+            children.push(child)
+            const listeners = new Set()
+            createInterface({input: child.stdout}).on("line", (line) => [...listeners].forEach((l) => l(line)))
+            return {
+                send: (line) => child.stdin.write(line + "\n"),
+                onLine(listener) {
+                    listeners.add(listener)
+                    return () => listeners.delete(listener)
+                },
+            }
+        })
+        searcher = new LevelSearcher(...engines)
     })
-    after(() => child?.stdin.end())
+    after(() => children.forEach((child) => child.stdin.end()))
 
     test("every level plays a legal move in every position", async () => {
-        const searcher = new LevelSearcher(engine)
         for (const {level} of LEVELS) {
             for (const [i, {name, fen, moves}] of POSITIONS.entries()) {
                 const choice = await chooseMove(level, fen, moves, searcher, seeded(level * 100 + i))
@@ -175,7 +179,7 @@ describe("with the native engine", {skip: !existsSync(NATIVE) && "the native eng
     })
 
     test("the strongest picking level finds the mate in one and reports it", async () => {
-        const choice = await chooseMove(picking.at(-1), TACTICS.fen, [], new LevelSearcher(engine), seeded(1))
+        const choice = await chooseMove(picking.at(-1), TACTICS.fen, [], searcher, seeded(1))
         assert.deepEqual(choice, {move: "h5f7", score: {mate: 1}})
     })
 })
