@@ -20,7 +20,8 @@ if (!Number.isInteger(level) || level < 1 || level > LEVELS.length) {
 
 // Native engines as line-by-line UCI peers. A picking level searches its candidate moves on
 // several at once: each shallow search spends most of its time waiting on the engine's 2 ms
-// polling, so eight engines take about an eighth of the time and little more processor.
+// polling, so eight engines take a sixth of the time (a move in the opening: 600 ms with one,
+// 160 ms with four, 90 ms with eight) and little more processor.
 const ENGINES = 8
 const children = []
 function startEngine() {
