@@ -9,7 +9,7 @@ import {PROMOTION_DIALOG_RESULT_TYPE} from "cm-chessboard/src/extensions/promoti
 import {ARROW, BoardView, COLOR} from "./board-view.js"
 import {DEFAULT_CONTROL, describeControl, formatClock, other, parseControl} from "./clock.js"
 import {ask} from "./dialog.js"
-import {clearInfo, showEval, showInfo} from "./engine-panel.js"
+import {clearInfo, showEval, showInfo, showLevelChoice, showLevelThinking} from "./engine-panel.js"
 import {Game, SIDE_NAME} from "./game.js"
 import {chooseMove, goCommand, LevelSearcher, LEVELS} from "./levels.js"
 import {pathTo} from "./lines.js"
@@ -180,6 +180,8 @@ function newGame({startFen, human} = {}) {
 let levelSearcher = null
 
 async function levelMoves(level) {
+    const position = game.searchPosition(game.moves.length)
+    showLevelThinking(level, new Chess(position.fen).moves().length)
     if (!levelSearcher) {
         const levelEngine = new Engine()
         levelEngine.onLine((line) => line === null && fault("the level's engine exited"))
@@ -187,12 +189,13 @@ async function levelMoves(level) {
         levelEngine.send("uci")
         await levelEngine.waitFor((line) => line === "uciok")
     }
-    const position = game.searchPosition(game.moves.length)
     const asked = JSON.stringify(position)
     const choice = await chooseMove(level, position.startFen, position.moves, levelSearcher)
     // The game may have moved on (a take-back, a new game) while the level thought.
     const still = game.playing && game.turn !== game.human && JSON.stringify(game.searchPosition(game.moves.length)) === asked
-    if (choice && still) game.play(new Chess(position.fen).move(uciToMove(choice.move)).san, {byKovra: true})
+    if (!choice || !still) return
+    game.play(new Chess(position.fen).move(uciToMove(choice.move)).san, {byKovra: true})
+    showLevelChoice(level, choice.thought, position.fen)
 }
 
 function kovraMoves() {

@@ -156,7 +156,11 @@ export function legalMoves(startFen, moves) {
 // A picking level's choice among moves with the scores `scores` (centipawns for the mover,
 // mates as ±MATE): the index chosen, drawn with `random` (uniform in [0, 1)).
 export function pick(level, scores, random = Math.random) {
-    const l = LEVELS[level - 1]
+    return weigh(LEVELS[level - 1], scores, random).index
+}
+
+// The choice, and the scores as the level saw them.
+function weigh(l, scores, random) {
     const sorted = [...scores].sort((a, b) => a - b)
     const median = sorted[Math.floor(sorted.length / 2)]
     // Against the common run of moves, a move that loses may look like one of them, its
@@ -169,32 +173,42 @@ export function pick(level, scores, random = Math.random) {
     const top = Math.max(...seen)
     const weights = seen.map((s) => Math.exp((s - top) / l.temperature))
     let r = random() * weights.reduce((a, b) => a + b, 0)
-    for (const [i, w] of weights.entries()) {
+    for (const [index, w] of weights.entries()) {
         r -= w
-        if (r < 0) return i
+        if (r < 0) return {index, seen}
     }
-    return weights.length - 1
+    return {index: weights.length - 1, seen}
+}
+
+// A mover's score on the centipawn scale as the engine gives it from here: {cp} or {mate}. A
+// mate after the move is one move longer from here; a mate against it is as long.
+function engineScore(value) {
+    if (value > MATE - 1000) return {mate: MATE - value + 1}
+    if (value < 1000 - MATE) return {mate: -(MATE + value)}
+    return {cp: value || 0} // 0, not the -0 of a turned 0
 }
 
 // The level's move in the game that starts at `startFen` and continues with `moves` (UCI
-// text): {move (UCI text), score (the position's score for the side to move, as the engine
-// gives it, {cp} or {mate}), or null when the game is over}.
+// text), or null when the game is over: {move (UCI text), score (the position's score for the
+// side to move, as the engine gives it, {cp} or {mate}), thought}. A picking level's `thought`
+// is what it made of the position, for the player to see: how many moves it weighed, to which
+// depth, and the move it chose (SAN) with its score as the level saw it, an overlooked
+// refutation or gain unseen; a searching level has none.
 export async function chooseMove(level, startFen, moves, searcher, random = Math.random) {
     const l = LEVELS[level - 1]
     const legal = legalMoves(startFen, moves)
     if (legal.length === 0) return null
-    if (l.movetime) return searcher.play(positionLine(startFen, moves), l.movetime)
-    if (legal.length === 1) return {move: uci(legal[0]), score: null}
+    if (l.movetime) return {...(await searcher.play(positionLine(startFen, moves), l.movetime)), thought: null}
+    if (legal.length === 1) {
+        return {move: uci(legal[0]), score: null, thought: {moves: 1, depth: 0, san: legal[0].san, seen: null}}
+    }
     const scores = await Promise.all(legal.map(async (m) => {
         const after = new Chess(m.after)
         if (after.isCheckmate()) return MATE
         if (after.isStalemate() || after.isInsufficientMaterial()) return 0
         return moverScore(await searcher.score(positionLine(startFen, [...moves, uci(m)]), l.depth))
     }))
-    const best = Math.max(...scores)
-    // A mate after the move is one move longer from here; a mate against it is as long.
-    let score = {cp: best}
-    if (best > MATE - 1000) score = {mate: MATE - best + 1}
-    else if (best < 1000 - MATE) score = {mate: -(MATE + best)}
-    return {move: uci(legal[pick(level, scores, random)]), score}
+    const {index, seen} = weigh(l, scores, random)
+    const thought = {moves: legal.length, depth: l.depth, san: legal[index].san, seen: engineScore(seen[index])}
+    return {move: uci(legal[index]), score: engineScore(Math.max(...scores)), thought}
 }

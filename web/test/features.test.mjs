@@ -24,6 +24,7 @@ after(async () => {
 const SCHOLAR = "1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 4. Qxf7# 1-0"
 
 const value = (page, expression) => page.evaluate(expression)
+const text = (page, selector) => page.$eval(selector, (e) => e.textContent)
 const lastMoveMarks = (page) =>
     page.evaluate(() => window.kovraPage.board.getMarkers().filter((m) => m.type.class === "marker-last")
         .map((m) => m.square).sort())
@@ -291,6 +292,42 @@ describe("the page's features", () => {
         assert.match(movetext, /3\.\.\. Nf6 \$4 \{\[%eval #1\] Blunder\. Best was (g6|Qe7|Qf6)\.\} \(3\.\.\. (g6|Qe7|Qf6)\) 4\. Qxf7# \{Checkmate: White wins\} 1-0 $/)
         await importText(page, exported)
         assert.deepEqual((await pageState(page)).history.map((m) => m.san), ["e4", "e5", "Qh5", "Nc6", "Bc4", "Nf6", "Qxf7#"])
+        await page.close()
+    })
+
+    test("a weaker level's weighing is shown under \"KOVRA thinks\"; a searching level's book move", async () => {
+        const page = await openGame(session, "180+2")
+        await page.select("#level", "1")
+        // Every word the note has said, however briefly.
+        await page.evaluate(() => {
+            window.notes = []
+            const note = document.getElementById("thinking-note")
+            new MutationObserver(() => window.notes.push(note.textContent)).observe(note, {childList: true, characterData: true, subtree: true})
+        })
+        await playersTurn(page)
+        await playOnBoard(page, {from: "e2", to: "e4"})
+        await page.waitForFunction(() => window.kovraPage.game.moves.length === 2, {timeout: 30000})
+        await playersTurn(page)
+        const reply = await value(page, () => window.kovraPage.game.chess.history()[1])
+        const cell = (id) => text(page, `#${id}`)
+        assert.equal(await cell("info-depth"), "4")
+        assert.equal(await cell("info-move"), reply)
+        const score = await cell("info-score")
+        assert.match(score, /^([+-]\d+\.\d\d|#-?\d+)$/)
+        assert.deepEqual([await cell("info-nodes"), await cell("info-nps")], ["–", "–"])
+        const said = `Level 1 weighed 20 moves, each to depth 4, and chose ${reply} at ${score} as it saw it.`
+        assert.equal(await cell("thinking-note"), said)
+        assert.deepEqual(await value(page, () => window.notes.filter((n) => n)), ["Level 1 weighs its 20 moves…", said])
+        // A take-back clears it; the full level's book answer is the engine's, with no weighing.
+        await page.click("#takeback")
+        await playersTurn(page)
+        assert.deepEqual([await cell("info-depth"), await cell("thinking-note")], ["–", ""])
+        await page.select("#level", "clock")
+        await playOnBoard(page, {from: "e2", to: "e4"})
+        await page.waitForFunction(() => window.kovraPage.game.moves.length === 2, {timeout: 30000})
+        await playersTurn(page)
+        assert.deepEqual([await cell("info-depth"), await cell("thinking-note")], ["book", ""])
+        assert.deepEqual(page.problems, [])
         await page.close()
     })
 

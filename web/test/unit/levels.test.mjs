@@ -101,6 +101,32 @@ test("a position with one legal move is answered without a search", async () => 
     assert.deepEqual(engine.sent, [])
 })
 
+// What a level made of the position, for the page's panel: the moves it weighed, the move it
+// chose and that move's score as the level saw it; with the position's real best score beside.
+test("a picking level tells what it weighed and how it saw its move", async () => {
+    const KING = "7k/7p/8/8/8/8/8/K7 w - - 0 1" // Ka2, Kb2, Kb1
+    // Uniform numbers in turn, for draws that must fall one way.
+    const drawn = (...values) => () => values.shift() ?? assert.fail("more draws than planned")
+    const cases = [
+        {name: "a mate in one", level: picking.at(-1), fen: TACTICS.fen, scores: TACTICS.scores, random: seeded(1),
+            score: {mate: 1}, thought: {moves: 43, depth: 4, san: "Qxf7#", seen: {mate: 1}}},
+        {name: "a mate in two, from the engine's mate score", level: picking.at(-1), fen: KING, scores: {a1b1: {mate: -1}},
+            random: seeded(1), score: {mate: 2}, thought: {moves: 3, depth: 4, san: "Kb1", seen: {mate: 2}}},
+        // Kb2 loses 500; the level overlooks it (first draw) and chooses among three equal moves.
+        {name: "a refutation overlooked", level: 1, fen: KING, scores: {a1b2: 500}, random: drawn(0, 0.5),
+            score: {cp: 0}, thought: {moves: 3, depth: 4, san: "Kb2", seen: {cp: 0}}},
+        {name: "one legal move", level: 1, fen: "7k/8/8/8/8/8/6q1/7K w - - 0 1", scores: {}, random: seeded(1),
+            score: null, thought: {moves: 1, depth: 0, san: "Kxg2", seen: null}},
+    ]
+    for (const {name, level, fen, scores, random, score, thought} of cases) {
+        const choice = await chooseMove(level, fen, [], new LevelSearcher(scriptedEngine(scores)), random)
+        assert.deepEqual({score: choice.score, thought: choice.thought}, {score, thought}, name)
+    }
+    // A searching level's own search is shown as the engine's lines; it has no weighing to tell.
+    const searching = LEVELS.find((l) => l.movetime).level
+    assert.equal((await chooseMove(searching, TACTICS.fen, [], new LevelSearcher(scriptedEngine()))).thought, null)
+})
+
 // Qxf7 mates at once; Qxe5+ wins a pawn; Qh4 (and the rest) is quiet; Qxh7 loses the queen.
 const TACTICS = {
     fen: "r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 4 4",
@@ -180,6 +206,6 @@ describe("with the native engine", {skip: !existsSync(NATIVE) && "the native eng
 
     test("the strongest picking level finds the mate in one and reports it", async () => {
         const choice = await chooseMove(picking.at(-1), TACTICS.fen, [], searcher, seeded(1))
-        assert.deepEqual(choice, {move: "h5f7", score: {mate: 1}})
+        assert.deepEqual(choice, {move: "h5f7", score: {mate: 1}, thought: {moves: 43, depth: 4, san: "Qxf7#", seen: {mate: 1}}})
     })
 })
