@@ -438,6 +438,60 @@ describe("the page's features", () => {
         })
     }
 
+    // A control that a fixed part of the page (the title bar, the clocks, the status line) lay
+    // over, or that could not be scrolled clear of the column's edge, would fail here: each one
+    // is brought into view as the keyboard brings it, then hit at its centre and near each
+    // corner; top to bottom, then bottom to top, for a control may be hidden only when it comes
+    // into view from below, or only from above.
+    test("every control can be brought into view, uncovered, at each size and in each theme", async () => {
+        const page = await openGame(session, "180+2")
+        const sizes = [[1280, 800], [390, 844], [844, 390]]
+        const covered = () => page.evaluate(() => {
+            const found = []
+            const controls = [...document.querySelectorAll("main button, main select, main textarea, main input, #graph svg")]
+            for (const control of [...controls, ...controls.reverse()]) {
+                // The file input is the invisible part of its label, which is what is pressed.
+                const target = control.type === "file" ? control.closest("label") : control
+                if (!target.getClientRects().length || getComputedStyle(target).visibility === "hidden") continue
+                target.scrollIntoView({block: "nearest", inline: "nearest"})
+                const box = target.getBoundingClientRect()
+                for (const [x, y] of [[0.5, 0.5], [0.15, 0.2], [0.85, 0.2], [0.15, 0.8], [0.85, 0.8]]) {
+                    const hit = document.elementFromPoint(box.x + x * box.width, box.y + y * box.height)
+                    if (!target.contains(hit)) {
+                        found.push(`${target.id || target.textContent.trim()} under ${hit?.id || hit?.tagName || "nothing"}`)
+                        break
+                    }
+                }
+            }
+            return found
+        })
+        const everywhere = async (state) => {
+            for (const scheme of ["light", "dark"]) {
+                await page.emulateMediaFeatures([{name: "prefers-color-scheme", value: scheme}])
+                for (const [width, height] of sizes) {
+                    await page.setViewport({width, height})
+                    assert.deepEqual(await covered(), [], `${state}, ${scheme}, ${width}x${height}`)
+                }
+            }
+        }
+        // A game going, with the custom clock's fields open.
+        await playersTurn(page)
+        await playOnBoard(page, {from: "e2", to: "e4"})
+        await playersTurn(page)
+        await page.select("#clock", "custom")
+        await everywhere("in a game")
+        // A reviewed game on the analysis board, viewing a move: the review's controls, the
+        // graph and the way back.
+        await page.setViewport({width: 1280, height: 800})
+        await importText(page, SCHOLAR)
+        await answer(page, true) // the game going is given up
+        await page.click("#review")
+        await page.waitForSelector("#graph svg", {timeout: 60000})
+        await page.click('#moves .move[data-ply="3"]')
+        await everywhere("a reviewed game")
+        await page.close()
+    })
+
     test("no serious or critical accessibility fault: light, dark, phone sideways", async () => {
         const axe = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8")
         const page = await openGame(session, "180+2")
