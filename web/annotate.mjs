@@ -1,5 +1,5 @@
 // Annotates every game of a PGN file with the page's review, driving the native engine over
-// UCI: marks as NAGs, each move's evaluation as [%eval] and the best move for a marked one.
+// UCI: marks as NAGs, each move's evaluation as [%eval] and the best line for a marked one.
 //
 //   node web/annotate.mjs GAME.pgn > ANNOTATED.pgn
 //
@@ -14,7 +14,7 @@ import {Chess} from "chess.js"
 
 import {pgnText} from "./page/pgn.js"
 import {annotatedMoves} from "./page/review-judge.js"
-import {reviewGame, uciSearch} from "./page/review-search.js"
+import {reviewGame, sanLine, uciSearch} from "./page/review-search.js"
 
 const REPO = join(dirname(fileURLToPath(import.meta.url)), "..")
 export const ENGINE = process.env.KOVRA_ENGINE ?? join(REPO, "build", "release", "src", "kovra")
@@ -68,26 +68,18 @@ export function readGame(text) {
 export async function annotate(text, search, depth) {
     const {headers, startFen, uci} = readGame(text)
     const review = await reviewGame({startFen, uci, depth, search})
-    const sanOf = (i, best) => {
-        try {
-            return new Chess(review.moves[i].fen).move(uciMove(best)).san
-        } catch {
-            return null
-        }
-    }
+    const sanLineOf = (i, line) => sanLine(review.moves[i].fen, line)
     const {w, b} = review.sides
     const summary = (side) => `${side.inaccuracy}/${side.mistake}/${side.blunder}` +
         (side.accuracy === null ? "" : ` ${side.accuracy.toFixed(0)}%`)
     const tags = {...headers, Annotator: `KOVRA review, depth ${review.depth}`}
     const words = [
         `{Inaccuracies/mistakes/blunders and accuracy: White ${summary(w)}, Black ${summary(b)}.}`,
-        ...annotatedMoves({moves: review.moves, verdicts: review.verdicts, sanOf}),
+        ...annotatedMoves({moves: review.moves, verdicts: review.verdicts, sanLineOf}),
         headers.Result ?? "*",
     ]
     return {pgn: pgnText(tags, words), review}
 }
-
-const uciMove = (text) => ({from: text.slice(0, 2), to: text.slice(2, 4), promotion: text[4]})
 
 async function main(file) {
     if (!file) {

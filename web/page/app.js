@@ -305,20 +305,21 @@ function renderReview() {
     if (!mark) return
     const move = node.move
     const number = `${move.before.split(" ")[5]}${move.color === "w" ? "." : "…"}`
-    $("review-move").textContent = `${number} ${move.san}: ${markText(mark, result.best[ply - 1])}`
+    $("review-move").textContent = `${number} ${move.san}: ${markText(mark, result.lines[ply - 1], move.before)}`
 }
 
-// The review's words after each move of the game's own line, for the PGN; the best move of a
+// The review's words after each move of the game's own line, for the PGN; the best line of a
 // marked one also as a side line, unless the game has that line already.
 function reviewWords(node) {
     const result = game.review
     const ply = result ? game.line().indexOf(node) : -1
     if (ply <= 0) return []
     const i = ply - 1
-    const words = annotationWords({mark: result.marks[i], evaluation: result.evals[i], best: result.best[i]})
-    const best = result.best[i]
+    const line = result.lines[i] ?? []
+    const best = line[0] ?? null
+    const words = annotationWords({mark: result.marks[i], evaluation: result.evals[i], best})
     if (best && !node.parent.children.some((n) => n.move.san === best)) {
-        words.push(...bestLineWords({fen: node.move.before, color: node.move.color}, best))
+        words.push(...bestLineWords({fen: node.move.before, color: node.move.color}, line))
     }
     return words
 }

@@ -5,8 +5,8 @@
 // A position's entry holds what its search found, scores from the side to move's view:
 //   {legal: number of legal moves, scores: {[depth]: {cp} | {mate}}, bests: {[depth]: the
 //    iteration's move (UCI text)}, best: the deepest iteration's move, end: null |
-//    "checkmate" | "draw" for a position without play, alternative: {move, scores, end} the
-//    search of the position after the best move, where one was made, deeper: {scores} a
+//    "checkmate" | "draw" for a position without play, alternative: {move, scores, bests,
+//    end} the search of the position after the best move, where one was made, deeper: {scores} a
 //    deeper search of the position, where checking the move before it wanted one}
 
 // Scores become the side to move's winning chances in [-1, 1] by this logistic of the
@@ -97,6 +97,8 @@ export function judgeGame({positions, moves, depth, checkDepth = depth}) {
             evaluation: whiteView(shownScore(after, depth), move.color === "w" ? "b" : "w"),
             why: null,
             checked: false,
+            // The best move and, where its position was searched, the engine's reply to it.
+            line: best ? [best] : [],
         }
         if (before.legal === 1) verdict.why = "only move"
         else if (isBookMove(move.fen, move.uci)) verdict.why = "book"
@@ -109,6 +111,9 @@ export function judgeGame({positions, moves, depth, checkDepth = depth}) {
             : [scoreAt(before, depth), scoreAt(after, depth - 1)].map((s, k) => s && (k ? -1 : 1) * winningChances(s))
         if (ifBest === null || played === null) return verdict
         verdict.checked = alternative !== null
+        // The engine's answer to the best move, as the search after it found it.
+        const reply = alternative?.bests?.[checkDepth] ?? null
+        if (reply) verdict.line = [best, reply]
         verdict.loss = Math.max(0, ifBest - played)
         verdict.mark = MARKS.find(([least]) => verdict.loss >= least)?.[1] ?? null
         return verdict
@@ -151,16 +156,25 @@ export function annotationWords({mark, evaluation, best}) {
     return words
 }
 
-// The best move instead of `move` (its FEN before and colour) as a side line: "(3... g6)".
-export function bestLineWords(move, best) {
-    const number = move.fen.split(" ")[5]
-    return [`(${number}${move.color === "w" ? "." : "..."}`, `${best})`]
+// The best line instead of `move` (its FEN before and colour), SAN moves from the best one,
+// as a side line: "(3... g6 4. Nf3)".
+export function bestLineWords(move, line) {
+    const number = Number(move.fen.split(" ")[5])
+    const words = [`${number}${move.color === "w" ? "." : "..."}`]
+    line.forEach((san, k) => {
+        const white = (move.color === "w") === (k % 2 === 0)
+        if (k && white) words.push(`${number + (k + (move.color === "w" ? 0 : 1)) / 2}.`)
+        words.push(san)
+    })
+    words[0] = `(${words[0]}`
+    words[words.length - 1] += ")"
+    return words
 }
 
 // The move text of an annotated game: each move with its annotation words and, for a marked
-// move, the best move as a side line. `sanOf(i, uci)` names move `uci` in the position before
-// move i.
-export function annotatedMoves({moves, verdicts, sanOf}) {
+// move, the best line as a side line. `sanLineOf(i, line)` names the moves of `line` (UCI
+// text) from the position before move i.
+export function annotatedMoves({moves, verdicts, sanLineOf}) {
     const words = []
     let interrupted = true // by a comment or a side line: Black's next move gets its number
     moves.forEach((move, i) => {
@@ -169,11 +183,12 @@ export function annotatedMoves({moves, verdicts, sanOf}) {
         else if (interrupted) words.push(`${number}...`)
         words.push(move.san)
         const verdict = verdicts[i]
-        const best = verdict.mark && verdict.best ? sanOf(i, verdict.best) : null
+        const line = verdict.mark && verdict.best ? sanLineOf(i, verdict.line) : []
+        const best = line[0] ?? null
         const evaluation = verdict.evaluation && evalText(verdict.evaluation)
         const notes = annotationWords({mark: verdict.mark, evaluation, best})
         words.push(...notes)
-        if (best) words.push(...bestLineWords(move, best))
+        if (best) words.push(...bestLineWords(move, line))
         interrupted = notes.some((word) => word.startsWith("{")) || best !== null
     })
     return words

@@ -30,6 +30,20 @@ export function gamePositions(startFen, uci) {
     return {positions, moves}
 }
 
+// The SAN of the moves `line` (UCI text) played from `fen`, as far as they are legal there.
+export function sanLine(fen, line) {
+    const game = new Chess(fen)
+    const sans = []
+    for (const text of line) {
+        try {
+            sans.push(game.move(uciToMove(text)).san)
+        } catch {
+            break
+        }
+    }
+    return sans
+}
+
 function positionOf(game) {
     const end = game.isCheckmate() ? "checkmate" : game.isDraw() || game.isStalemate() ? "draw" : null
     return {fen: game.fen(), legal: game.moves().length, end, scores: {}, best: null}
@@ -107,8 +121,11 @@ export async function reviewGame({startFen, uci, depth = REVIEW_DEPTH, checkDept
     for (const [n, {i, best}] of suspects.entries()) {
         const line = [...uci.slice(0, i), best]
         const [after] = gamePositions(startFen, line).positions.slice(-1)
-        const alternative = {move: best, scores: {}, end: after.end}
-        if (!after.end) alternative.scores = (await search({startFen, moves: line, fen: after.fen, depth: checkDepth})).scores
+        const alternative = {move: best, scores: {}, bests: {}, end: after.end}
+        if (!after.end) {
+            const found = await search({startFen, moves: line, fen: after.fen, depth: checkDepth})
+            Object.assign(alternative, {scores: found.scores, bests: found.bests})
+        }
         // The move played is searched as deep as the best move, if that is deeper.
         const played = positions[i + 1]
         if (checkDepth > depth && !played.end && !played.deeper) {

@@ -1,10 +1,8 @@
 // Game review on the page: the review's searches (review-search.js) run through the page's
 // engine, the judgement's marks, best moves and evaluations for the views, and the graph of
 // the scores from White's side.
-import {Chess} from "chess.js"
-
 import {evalText, MARK_TEXT, shownScore, whiteView} from "./review-judge.js"
-import {Iterations, reviewGame} from "./review-search.js"
+import {Iterations, reviewGame, sanLine} from "./review-search.js"
 import {formatScore, whiteScore} from "./searches.js"
 
 const CLIP = 1000 // centipawns: mates and larger scores are drawn at the edge
@@ -42,7 +40,8 @@ function pageSearch(searches) {
 function forViews({positions, moves, verdicts, sides, depth}) {
     return {
         marks: verdicts.map((v) => v.mark),
-        best: verdicts.map((v, i) => (v.mark && v.best ? new Chess(moves[i].fen).move(uciMove(v.best)).san : null)),
+        // The best line (SAN: the best move, then the reply to it where known) of a marked move.
+        lines: verdicts.map((v, i) => (v.mark && v.best ? sanLine(moves[i].fen, v.line) : null)),
         // As the move list shows them ("+0.35", "#-2"), and as PGN's [%eval] writes them.
         evaluations: verdicts.map((v) => (v.evaluation && v.evaluation.mate !== 0 ? formatScore(v.evaluation) : null)),
         evals: verdicts.map((v) => (v.evaluation && evalText(v.evaluation)) || null),
@@ -54,8 +53,6 @@ function forViews({positions, moves, verdicts, sides, depth}) {
         sides,
     }
 }
-
-const uciMove = (text) => ({from: text.slice(0, 2), to: text.slice(2, 4), promotion: text[4]})
 
 export class Review {
     constructor(searches) {
@@ -103,9 +100,15 @@ export function sideText({inaccuracy, mistake, blunder, accuracy}) {
         `${count(blunder, "blunder", "blunders")}` + (accuracy === null ? "" : `; accuracy ${Math.round(accuracy)} %`)
 }
 
-// The words of a marked move: "Blunder (??). Best was g6."
-export function markText(mark, best) {
-    return `${mark[0].toUpperCase()}${mark.slice(1)} (${MARK_TEXT[mark]}).` + (best ? ` Best was ${best}.` : "")
+// The words of a marked move (its FEN before) with its best line, SAN: "Blunder (??). Best was
+// g6, then 4. Nf3."
+export function markText(mark, line, fen) {
+    const words = `${mark[0].toUpperCase()}${mark.slice(1)} (${MARK_TEXT[mark]}).`
+    if (!line?.length) return words
+    if (line.length === 1) return `${words} Best was ${line[0]}.`
+    const [number, turn] = [Number(fen.split(" ")[5]), fen.split(" ")[1]]
+    const reply = turn === "w" ? `${number}… ${line[1]}` : `${number + 1}. ${line[1]}`
+    return `${words} Best was ${line[0]}, then ${reply}.`
 }
 
 const WIDTH = 300

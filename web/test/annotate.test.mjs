@@ -25,7 +25,7 @@ describe("the annotator", {skip: !existsSync(ENGINE) && `no engine at ${ENGINE}`
             assert.deepEqual(marks.slice(0, 2), [null, null]) // the book
             assert.equal(marks[5], "blunder")
             assert.equal(marks[6], null)
-            assert.match(scholar.pgn.replace(/\s+/g, " "), /3\.\.\. Nf6 \$4 \{\[%eval #1\] Blunder\. Best was (g6|Qe7|Qf6)\.\} \(3\.\.\. (g6|Qe7|Qf6)\) 4\. Qxf7# 1-0/)
+            assert.match(scholar.pgn.replace(/\s+/g, " "), /3\.\.\. Nf6 \$4 \{\[%eval #1\] Blunder\. Best was (g6|Qe7|Qf6)\.\} \(3\.\.\. \1 4\. [^ ()]+\) 4\. Qxf7# 1-0/)
             assert.match(scholar.pgn, /^\[Annotator "KOVRA review, depth \d+"\]$/m)
             // The annotated game reads back as the game it was.
             assert.deepEqual(readGame(scholar.pgn).uci, readGame(games[1]).uci)

@@ -5,8 +5,9 @@ import {describe, test} from "node:test"
 
 import {Chess} from "chess.js"
 
-import {annotatedMoves, judgeGame, moveAccuracy, winningChances} from "../../page/review-judge.js"
-import {gamePositions} from "../../page/review-search.js"
+import {annotatedMoves, bestLineWords, judgeGame, moveAccuracy, winningChances} from "../../page/review-judge.js"
+import {gamePositions, sanLine} from "../../page/review-search.js"
+import {markText} from "../../page/review.js"
 
 // A game's positions and moves with made-up searches: `searches[i]` gives position i's
 // scores by depth (side to move's view) and its best move at every depth.
@@ -171,11 +172,38 @@ describe("the annotated move text", () => {
             {scores: {5: {mate: 1}, 6: {mate: 1}}, best: "h5f7"},
             {scores: {}, best: null},
         ])
-        const sanOf = (i, uci) => new Chess(game.moves[i].fen).move(uci).san
-        const words = annotatedMoves({moves: game.moves, verdicts: game.verdicts, sanOf})
+        const sanLineOf = (i, line) => sanLine(game.moves[i].fen, line)
+        const words = annotatedMoves({moves: game.moves, verdicts: game.verdicts, sanLineOf})
         assert.equal(words.join(" "), "3... Nf6 $4 {[%eval #1] Blunder. Best was g6.} (3... g6) 4. Qxf7#")
-        const reread = new Chess()
-        reread.loadPgn(`[SetUp "1"]\n[FEN "${SCHOLAR_FEN}"]\n\n${words.join(" ")} 1-0`)
-        assert.deepEqual(reread.history(), ["Nf6", "Qxf7#"])
+        // Checked against the search after g6, the side line goes on with the reply found there.
+        game.positions[0].alternative = {move: "g7g6", scores: {6: cp(-30)}, bests: {6: "h5f3"}}
+        const {verdicts} = judgeGame({positions: game.positions, moves: game.moves, depth: 6})
+        assert.deepEqual(verdicts[0].line, ["g7g6", "h5f3"])
+        const checked = annotatedMoves({moves: game.moves, verdicts, sanLineOf}).join(" ")
+        assert.equal(checked, "3... Nf6 $4 {[%eval #1] Blunder. Best was g6.} (3... g6 4. Qf3) 4. Qxf7#")
+        for (const text of [words.join(" "), checked]) {
+            const reread = new Chess()
+            reread.loadPgn(`[SetUp "1"]\n[FEN "${SCHOLAR_FEN}"]\n\n${text} 1-0`)
+            assert.deepEqual(reread.history(), ["Nf6", "Qxf7#"])
+        }
+    })
+
+    test("a best line is numbered from either side's move, as far as it is legal", () => {
+        const white = {fen: "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 7", color: "w"}
+        const black = {fen: "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 7", color: "b"}
+        for (const [move, line, text] of [
+            [white, ["e4"], "(7. e4)"],
+            [white, ["e4", "e5", "Nf3"], "(7. e4 e5 8. Nf3)"],
+            [black, ["e5", "Nf3"], "(7... e5 8. Nf3)"],
+            [black, ["e5", "Nf3", "Nc6"], "(7... e5 8. Nf3 Nc6)"],
+        ]) assert.equal(bestLineWords(move, line).join(" "), text)
+        assert.deepEqual(sanLine(START, ["e2e4", "e7e5", "e4e5", "g1f3"]), ["e4", "e5"])
+        // The page's words for it: the best move, then the reply with its number.
+        for (const [move, line, text] of [
+            [white, ["e4"], "Blunder (??). Best was e4."],
+            [white, ["e4", "e5"], "Blunder (??). Best was e4, then 7… e5."],
+            [black, ["e5", "Nf3"], "Blunder (??). Best was e5, then 8. Nf3."],
+            [black, [], "Blunder (??)."],
+        ]) assert.equal(markText("blunder", line, move.fen), text)
     })
 })
