@@ -2,7 +2,8 @@
 // by the annotator (the page's review, native engine) and every position searched by Debian's
 // stockfish; prints how far the marks agree with the referee's judgement of the same moves.
 //
-//   node bench/review_vs_stockfish.mjs [--depth D] [--check D] [--former MS] [--jobs N] [GAMES.pgn]
+//   node bench/review_vs_stockfish.mjs [--depth D] [--check D] [--verify D] [--former MS] [--jobs N]
+//       [--keep FILE] [--variants] [GAMES.pgn]
 //
 // The referee's loss for a move is the mover's loss of winning chances between its scores of
 // the positions before and after it (the same logistic as the review's); from 0.1 an
@@ -13,7 +14,8 @@
 // prints the figures of other ways of judging the same searches (other depths, one depth
 // before and after the move, drops in pawns, no moves spared), to show what each part buys;
 // --keep FILE keeps the searches in FILE and takes them from there on the next run. --check D
-// checks suspect moves with searches of depth D (default as the page).
+// checks suspect moves with searches of depth D, --verify D the mistakes and blunders found so
+// with searches of depth D (defaults as the page).
 import {spawn} from "node:child_process"
 import {existsSync, readFileSync, writeFileSync} from "node:fs"
 import {dirname, join} from "node:path"
@@ -25,7 +27,7 @@ import {isBookMove, judgeGame, MARKS, scoreAt, winningChances} from "../web/page
 
 // The referee's classes of a move by its loss of winning chances, worst first.
 const CLASSES = [[0.3, "blunder"], [0.2, "mistake"], [0.1, "inaccuracy"]]
-import {CHECK_DEPTH, gamePositions, REVIEW_DEPTH, reviewGame, uciSearch} from "../web/page/review-search.js"
+import {CHECK_DEPTH, gamePositions, REVIEW_DEPTH, reviewGame, uciSearch, VERIFY_DEPTH} from "../web/page/review-search.js"
 
 const REPO = join(dirname(fileURLToPath(import.meta.url)), "..")
 const REFEREE = process.env.STOCKFISH ?? "/usr/games/stockfish"
@@ -39,6 +41,7 @@ const option = (name, otherwise) => {
 }
 const depth = Number(option("--depth", REVIEW_DEPTH))
 const checkDepth = Number(option("--check", Math.max(depth, CHECK_DEPTH)))
+const verifyDepth = Number(option("--verify", VERIFY_DEPTH))
 const former = option("--former", null)
 const jobs = Number(option("--jobs", 4))
 const keep = option("--keep", null)
@@ -168,7 +171,7 @@ const rejudged = (review) => former ? review : {...review, ...judgeGame(review)}
 const reviews = keep && existsSync(keep) ? JSON.parse(readFileSync(keep, "utf8")).map(rejudged)
     : await pool(games, jobs, () => startEngine(), async (engine, game) => {
         if (former) return formerReview(engine, game, Number(former))
-        return reviewGame({...game, depth, checkDepth, search: uciSearch(engine)})
+        return reviewGame({...game, depth, checkDepth, verifyDepth, search: uciSearch(engine)})
     })
 const seconds = (Date.now() - started) / 1000
 if (keep && !existsSync(keep)) writeFileSync(keep, JSON.stringify(reviews))
@@ -207,7 +210,8 @@ function compare(markOf) {
 }
 
 const {count, referee, figures} = compare((review, i) => former ? review.marks[i] : review.verdicts[i].mark)
-console.log(`review: ${former ? `former, ${former} ms a position` : `depth ${depth}, checked at ${checkDepth}`}, ` +
+const checks = (r) => `checked at ${r.checkDepth}` + (r.verifyDepth > r.checkDepth ? `, verified at ${r.verifyDepth}` : "")
+console.log(`review: ${former ? `former, ${former} ms a position` : `depth ${depth}, ${checks(reviews[0])}`}, ` +
     `${seconds.toFixed(0)} s ` +
     `on ${Math.min(jobs, games.length)} engines`)
 console.log(`games ${games.length}, moves ${count.moves}; referee (stockfish depth ${REFEREE_DEPTH}): ` +

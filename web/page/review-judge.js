@@ -39,11 +39,40 @@ export function isBookMove(fen, uci) {
     return castling === "KQkq" && (BOOK[`${placement} ${turn}`]?.includes(uci) ?? false)
 }
 
-// The side to move's winning chances for a score {cp} or {mate}; a mate in 0 is being mated.
-export function winningChances(score) {
+// The side to move's winning chances for a score {cp} or {mate}, its centipawns taken `scale`
+// times; a mate in 0 is being mated.
+export function winningChances(score, scale = 1) {
     if ("mate" in score) return score.mate > 0 ? 1 : -1
-    return 2 / (1 + Math.exp(-CHANCE_SLOPE * score.cp)) - 1
+    return 2 / (1 + Math.exp(-CHANCE_SLOPE * scale * score.cp)) - 1
 }
+
+const VALUES = {p: 1, n: 3, b: 3, r: 5, q: 9}
+
+// The material of a FEN's placement, both sides (78 at the start), and its pieces other than
+// pawns and kings.
+export function material(fen) {
+    let total = 0
+    let pieces = 0
+    for (const letter of fen.split(" ")[0].toLowerCase()) {
+        const value = VALUES[letter] ?? 0
+        total += value
+        if (value > 1) pieces++
+    }
+    return {total, pieces}
+}
+
+// The engine's centipawns as the referee's: with less material on the board the engine's
+// scores are smaller than stockfish's for the same chances (the scale that fits its depth-6
+// scores to stockfish's by material: x0.85 on a full board, x1.2 at 40, x1.4 on a bare one).
+export function chanceScale(fen) {
+    return 1.4 - (0.55 * Math.min(material(fen).total, 78)) / 78
+}
+
+// A mistake or a blunder is shown as an inaccuracy where the engine's depth-6 judgement agreed
+// with stockfish's too rarely: with at most this many pieces left (39 % of such marks were
+// right), and when the mover's chances before were at most LOST already (40 %).
+const FEW_PIECES = 4
+const LOST = -0.5
 
 // The score of a position's search at `depth`, or of its deepest iteration below that;
 // positions without play are scored by the rules.
@@ -74,17 +103,17 @@ export function moveAccuracy(loss) {
 
 // The verdict on every move of a game. `positions` has one entry per position (the start,
 // then after each move), `moves` the moves played ({uci, san, color, fen: the FEN before}),
-// `depth` the depth of the positions' searches, `checkDepth` that of the searches that check a
-// move against the best one.
+// `depth` the depth of the positions' searches.
 //
 // A move is judged against the best move of the position before it, both positions after
-// them searched alike (`alternative`: the search of the position after the best move), so the
-// comparison is of two searches of the same depth, with the same side to move: the engine's
+// them searched alike (`alternative`: the search of the position after the best move; `deeper`:
+// the position after the move played searched deeper than `depth`), so the comparison is of
+// two searches at the deepest depth both reached, with the same side to move: the engine's
 // score swings between odd and even depths, and a position's own score is not comparable with
 // one after a move. Until that search is made, the position before at `depth` and the one after
 // at `depth` - 1 give a first estimate, which picks the moves worth it.
 // A move with no alternative, a book move and the engine's own choice are never marked.
-export function judgeGame({positions, moves, depth, checkDepth = depth}) {
+export function judgeGame({positions, moves, depth}) {
     const verdicts = moves.map((move, i) => {
         const before = positions[i]
         const after = positions[i + 1]
@@ -105,21 +134,33 @@ export function judgeGame({positions, moves, depth, checkDepth = depth}) {
         else if (best === move.uci) verdict.why = "best"
         if (verdict.why) return verdict
         const alternative = before.alternative?.move === best ? before.alternative : null
-        // The mover's chances after the best move less those after the move played.
+        // The two positions compared after a check, at the deepest depth both were searched to.
+        const compared = alternative && [alternative, after.deeper ? {...after, ...after.deeper} : after]
+        const horizon = compared && Math.min(...compared.filter((p) => !p.end).map(deepest))
+        // The mover's chances after the best move less those after the move played, all on the
+        // scale of the position before the move.
+        const scale = chanceScale(move.fen)
         const [ifBest, played] = alternative
-            ? [scoreAt(alternative, checkDepth), scoreAt(after.deeper ?? after, checkDepth)].map((s) => s && -winningChances(s))
-            : [scoreAt(before, depth), scoreAt(after, depth - 1)].map((s, k) => s && (k ? -1 : 1) * winningChances(s))
+            ? compared.map((p) => scoreAt(p, horizon)).map((s) => s && -winningChances(s, scale))
+            : [scoreAt(before, depth), scoreAt(after, depth - 1)].map((s, k) => s && (k ? -1 : 1) * winningChances(s, scale))
         if (ifBest === null || played === null) return verdict
         verdict.checked = alternative !== null
+        if (alternative) verdict.depth = horizon
         // The engine's answer to the best move, as the search after it found it.
-        const reply = alternative?.bests?.[checkDepth] ?? null
+        const reply = alternative?.bests?.[horizon] ?? null
         if (reply) verdict.line = [best, reply]
         verdict.loss = Math.max(0, ifBest - played)
         verdict.mark = MARKS.find(([least]) => verdict.loss >= least)?.[1] ?? null
+        const start = scoreAt(before, depth)
+        const doubtful = material(move.fen).pieces <= FEW_PIECES || (start && winningChances(start, scale) <= LOST)
+        if (verdict.mark && verdict.mark !== "inaccuracy" && doubtful) verdict.mark = "inaccuracy"
         return verdict
     })
     return {verdicts, sides: {w: sideSummary(verdicts, moves, "w"), b: sideSummary(verdicts, moves, "b")}}
 }
+
+// The deepest iteration of a position's search; none for a position without play.
+const deepest = (position) => Math.max(0, ...Object.keys(position.scores).map(Number))
 
 // A score from the side to move's view (`turn`) as White's.
 export function whiteView(score, turn) {

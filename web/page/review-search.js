@@ -14,6 +14,10 @@ export const REVIEW_DEPTH = 6
 const RECHECK = 0.05
 // The depth of the searches that check a move against the best one.
 export const CHECK_DEPTH = 6
+// The least loss, as checked, for which both compared positions are searched again to
+// VERIFY_DEPTH, and the move judged by those searches.
+const VERIFY = 0.2
+export const VERIFY_DEPTH = 6
 
 // The positions and moves of the game from `startFen` with `uci` moves: each position's FEN,
 // number of legal moves and end by the rules; each move with its SAN, colour and FEN before.
@@ -98,42 +102,59 @@ export function uciSearch(engine) {
 }
 
 // Reviews the game from `startFen` with `uci` moves: `search` (as uciSearch makes) for each
-// position with play, then for the position after the best move instead of each move that
-// may have lost something; `onProgress(done, total)` after each search. Resolves with the
-// positions, moves and the judgement (verdicts and per-side summaries); null if
-// `cancelled()` turned true.
-export async function reviewGame({startFen, uci, depth = REVIEW_DEPTH, checkDepth = CHECK_DEPTH, search,
-    onProgress = () => {}, cancelled = () => false}) {
+// position with play; then for the position after the best move instead of each move that
+// may have lost something, to `checkDepth`; then, for each move that check finds a mistake or
+// worse, both positions compared (after the best move, after the move played) again to
+// `verifyDepth`. `onProgress(done, total)` after each search. Resolves with the positions,
+// moves and the judgement (verdicts and per-side summaries); null if `cancelled()` turned true.
+export async function reviewGame({startFen, uci, depth = REVIEW_DEPTH, checkDepth = CHECK_DEPTH,
+    verifyDepth = VERIFY_DEPTH, search, onProgress = () => {}, cancelled = () => false}) {
     const {positions, moves} = gamePositions(startFen, uci)
     let total = positions.length
+    let done = 0
+    const searched = (moves, fen, toDepth) => search({startFen, moves, fen, depth: toDepth})
     for (const [i, position] of positions.entries()) {
-        if (!position.end) {
-            const found = await search({startFen, moves: uci.slice(0, i), fen: position.fen, depth})
-            if (cancelled()) return null
-            Object.assign(position, found)
+        if (!position.end) Object.assign(position, await searched(uci.slice(0, i), position.fen, depth))
+        if (cancelled()) return null
+        onProgress(++done, total)
+    }
+    // Searches the position after the best move before move i, and the one after the move
+    // played if it has not been searched as deep, to `toDepth`.
+    const compare = async (i, best, toDepth) => {
+        const line = [...uci.slice(0, i), best]
+        const [after] = gamePositions(startFen, line).positions.slice(-1)
+        const alternative = {move: best, scores: {}, bests: {}, end: after.end}
+        if (!after.end) {
+            const found = await searched(line, after.fen, toDepth)
+            Object.assign(alternative, {scores: found.scores, bests: found.bests})
         }
-        onProgress(i + 1, total)
+        const played = positions[i + 1]
+        if (!played.end && deepest(played.deeper ?? played) < toDepth) {
+            played.deeper = {scores: (await searched(uci.slice(0, i + 1), played.fen, toDepth)).scores}
+        }
+        positions[i].alternative = alternative
+        onProgress(++done, total)
     }
     const suspects = judgeGame({positions, moves, depth}).verdicts
         .map((verdict, i) => ({...verdict, i}))
         .filter((verdict) => !verdict.why && verdict.best && verdict.loss >= RECHECK)
     total += suspects.length
-    for (const [n, {i, best}] of suspects.entries()) {
-        const line = [...uci.slice(0, i), best]
-        const [after] = gamePositions(startFen, line).positions.slice(-1)
-        const alternative = {move: best, scores: {}, bests: {}, end: after.end}
-        if (!after.end) {
-            const found = await search({startFen, moves: line, fen: after.fen, depth: checkDepth})
-            Object.assign(alternative, {scores: found.scores, bests: found.bests})
-        }
-        // The move played is searched as deep as the best move, if that is deeper.
-        const played = positions[i + 1]
-        if (checkDepth > depth && !played.end && !played.deeper) {
-            played.deeper = {scores: (await search({startFen, moves: uci.slice(0, i + 1), fen: played.fen, depth: checkDepth})).scores}
-        }
+    for (const {i, best} of suspects) {
+        await compare(i, best, checkDepth)
         if (cancelled()) return null
-        positions[i].alternative = alternative
-        onProgress(positions.length + n + 1, total)
     }
-    return {positions, moves, depth, checkDepth, ...judgeGame({positions, moves, depth, checkDepth})}
+    if (verifyDepth > checkDepth) {
+        const doubtful = judgeGame({positions, moves, depth}).verdicts
+            .map((verdict, i) => ({...verdict, i}))
+            .filter((verdict) => verdict.checked && verdict.loss >= VERIFY)
+        total += doubtful.length
+        for (const {i, best} of doubtful) {
+            await compare(i, best, verifyDepth)
+            if (cancelled()) return null
+        }
+    }
+    return {positions, moves, depth, checkDepth, verifyDepth, ...judgeGame({positions, moves, depth})}
 }
+
+// The deepest iteration of a search.
+const deepest = (found) => Math.max(0, ...Object.keys(found.scores).map(Number))

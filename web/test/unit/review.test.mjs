@@ -5,8 +5,8 @@ import {describe, test} from "node:test"
 
 import {Chess} from "chess.js"
 
-import {annotatedMoves, bestLineWords, judgeGame, moveAccuracy, winningChances} from "../../page/review-judge.js"
-import {gamePositions, sanLine} from "../../page/review-search.js"
+import {annotatedMoves, bestLineWords, chanceScale, judgeGame, moveAccuracy, winningChances} from "../../page/review-judge.js"
+import {gamePositions, reviewGame, sanLine} from "../../page/review-search.js"
 import {markText} from "../../page/review.js"
 
 // A game's positions and moves with made-up searches: `searches[i]` gives position i's
@@ -42,6 +42,13 @@ describe("winning chances", () => {
             [{mate: 0}, -1], // the side to move is mated
         ]) assert.ok(Math.abs(winningChances(score) - chances) < 0.001, `${JSON.stringify(score)}: ${winningChances(score)}`)
     })
+
+    test("are scaled by the material left: the engine's centipawns count more in an ending", () => {
+        for (const [fen, scale] of [[START, 0.85], [LONELY_KING, 1.294], ["8/8/4k3/8/8/3K4/8/8 w - - 0 1", 1.4]]) {
+            assert.ok(Math.abs(chanceScale(fen) - scale) < 0.001, `${fen}: ${chanceScale(fen)}`)
+        }
+        assert.ok(winningChances(cp(100), 1.4) > winningChances(cp(100)))
+    })
 })
 
 describe("the judgement of a move", () => {
@@ -49,12 +56,14 @@ describe("the judgement of a move", () => {
         // 1.a4 from the start (outside the book) for the mover's score before and after.
         for (const [before, after, mark] of [
             [30, 30, null],
-            [30, -40, null], // 0.13: within the engine's noise
-            [0, -85, "inaccuracy"],
+            [30, -40, null], // 0.11: within the engine's noise
+            [0, -85, null], // 0.13 on a full board's scale
+            [0, -110, "inaccuracy"],
             [0, -100, "inaccuracy"],
             [0, -150, "mistake"],
             [50, -250, "blunder"],
             [-700, -800, null], // lost before and after: nothing to learn
+            [-400, -800, "inaccuracy"], // a mistake's loss, but the mover was losing already
             [900, 700, null], // still winning
             [900, 100, "blunder"],
         ]) {
@@ -65,6 +74,12 @@ describe("the judgement of a move", () => {
             ])
             assert.equal(game.verdicts[0].mark, mark, `${before} -> ${after}`)
         }
+        // With three pieces left, the same fall as 50 -> -250 is at most an inaccuracy.
+        const ending = judged(LONELY_KING, ["a1a2"], [
+            {scores: {5: cp(50), 6: cp(50)}, best: "a1a8"},
+            {scores: {5: cp(250), 6: cp(250)}, best: "b2a3"},
+        ])
+        assert.deepEqual([ending.verdicts[0].mark, ending.verdicts[0].loss > 0.5], ["inaccuracy", true])
     })
 
     test("the only legal move is never marked, however the scores fall", () => {
@@ -141,8 +156,39 @@ describe("the judgement of a move", () => {
         assert.deepEqual(game.verdicts[0].evaluation, {mate: 1})
         assert.equal(game.verdicts[1].why, "best")
         assert.deepEqual(game.verdicts[1].evaluation, {mate: 0, winner: "w"})
-        const loss = winningChances(cp(-30)) + 1
+        const loss = winningChances(cp(-30), chanceScale(SCHOLAR_FEN)) + 1
         assert.deepEqual(game.sides.b, {moves: 1, inaccuracy: 0, mistake: 0, blunder: 1, accuracy: moveAccuracy(loss)})
+    })
+})
+
+describe("the review's searches", () => {
+    test("check a suspect move against the best one, and search a doubtful one deeper on both sides", async () => {
+        // 1.h4 from the start, where the engine wants e4: at depth 6 Black reads +2.5 after h4
+        // (a blunder), at depth 8 only +0.1; after e4 Black reads -0.3 at every depth.
+        const afterH4 = new Chess()
+        afterH4.move("h4")
+        const afterE4 = new Chess()
+        afterE4.move("e4")
+        const table = {
+            [START]: {score: () => 30, best: "e2e4"},
+            [afterH4.fen()]: {score: (d) => (d > 6 ? 10 : 250), best: "e7e5"},
+            [afterE4.fen()]: {score: () => -30, best: (d) => (d > 6 ? "c7c5" : "e7e5")},
+        }
+        const asked = []
+        const search = async ({fen, depth}) => {
+            asked.push([fen === START ? "start" : fen === afterH4.fen() ? "h4" : "e4", depth])
+            const {score, best} = table[fen]
+            const depths = Array.from({length: depth - 1}, (_, k) => k + 2)
+            const bests = Object.fromEntries(depths.map((d) => [d, typeof best === "function" ? best(d) : best]))
+            return {scores: Object.fromEntries(depths.map((d) => [d, cp(score(d))])), bests, best: bests[depth]}
+        }
+        const checked = await reviewGame({startFen: START, uci: ["h2h4"], search, verifyDepth: 6})
+        assert.deepEqual(asked, [["start", 6], ["h4", 6], ["e4", 6]])
+        assert.deepEqual([checked.verdicts[0].mark, checked.verdicts[0].depth, checked.verdicts[0].line], ["blunder", 6, ["e2e4", "e7e5"]])
+        asked.length = 0
+        const verified = await reviewGame({startFen: START, uci: ["h2h4"], search, verifyDepth: 8})
+        assert.deepEqual(asked, [["start", 6], ["h4", 6], ["e4", 6], ["e4", 8], ["h4", 8]])
+        assert.deepEqual([verified.verdicts[0].mark, verified.verdicts[0].depth, verified.verdicts[0].line], [null, 8, ["e2e4", "c7c5"]])
     })
 })
 
@@ -159,7 +205,7 @@ describe("accuracy", () => {
             {scores: {5: cp(25), 6: cp(25)}, best: "b8c6"}, // a3 lost 0.1 of the chances
             {scores: {5: cp(-25), 6: cp(-25)}, best: "g1f3"}, // a6 lost nothing
         ])
-        const loss = winningChances(cp(30)) + winningChances(cp(25))
+        const loss = winningChances(cp(30), chanceScale(START)) + winningChances(cp(25), chanceScale(START))
         assert.ok(Math.abs(game.sides.w.accuracy - (100 + moveAccuracy(loss)) / 2) < 1e-9)
         assert.equal(game.sides.b.accuracy, 100)
     })
