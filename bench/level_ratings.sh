@@ -30,7 +30,7 @@ export KOVRA_ENGINE="${KOVRA_ENGINE:-$root/build/release/src/kovra}"
 
 # Pairings, "PLAYER OPPONENT": a level number, sfELO (UCI_Elo) or skill0 (Skill Level 0).
 pairings=(
-    "8 sf1700" "7 sf1550" "6 sf1400" "5 sf1350" "4 5" "3 4" "2 3" "1 2" "1 skill0"
+    "8 sf1700" "7 sf1400" "6 sf1350" "5 6" "4 5" "3 4" "2 3" "1 2" "1 skill0"
 )
 # Pairings run PARALLEL (default 3) at a time, sharing the concurrency; ONLY="9-sf1500 7-8"
 # plays just those.

@@ -3,9 +3,9 @@
 // the move, stopped after a fixed iteration), and pick among them the way a weaker player
 // does: they sometimes overlook the reply that refutes a move (and hang a piece), sometimes
 // overlook what a move wins (a capture, a mate, the only defence of an attacked piece), and
-// choose among the moves that look about equal by a softmax of their scores. The two top
-// numbered levels are the engine's own search at a fixed time a move; above them, the full
-// level plays on its clock.
+// choose among the moves that look about equal by a softmax of their scores. The top
+// numbered level is the engine's own search at a fixed time a move; above it, the full level
+// plays on its clock.
 //
 // The same module serves the page (through its Web Worker engine) and the native UCI engine
 // of level-engine.mjs, with which each level's rating is measured in a tournament manager.
@@ -17,13 +17,13 @@ import {Chess} from "chess.js"
 // refutation is overlooked, `miss` the chance per winning move that its gain is overlooked.
 // Searching levels: `movetime` in milliseconds.
 export const LEVELS = [
-    {level: 1, rating: 250, depth: 4, temperature: 98, blunder: 0.144, miss: 0.32},
-    {level: 2, rating: 400, depth: 4, temperature: 85, blunder: 0.122, miss: 0.272},
-    {level: 3, rating: 600, depth: 4, temperature: 72, blunder: 0.101, miss: 0.224},
-    {level: 4, rating: 950, depth: 4, temperature: 45, blunder: 0.058, miss: 0.128},
-    {level: 5, rating: 1200, depth: 4, temperature: 32, blunder: 0.036, miss: 0.08},
-    {level: 6, rating: 1450, depth: 4, temperature: 10, blunder: 0, miss: 0},
-    {level: 7, rating: 1700, movetime: 200},
+    {level: 1, rating: 250, depth: 4, temperature: 104, blunder: 0.153, miss: 0.34},
+    {level: 2, rating: 450, depth: 4, temperature: 85, blunder: 0.122, miss: 0.272},
+    {level: 3, rating: 600, depth: 4, temperature: 69, blunder: 0.097, miss: 0.216},
+    {level: 4, rating: 800, depth: 4, temperature: 54, blunder: 0.072, miss: 0.16},
+    {level: 5, rating: 950, depth: 4, temperature: 45, blunder: 0.058, miss: 0.128},
+    {level: 6, rating: 1200, depth: 4, temperature: 32, blunder: 0.036, miss: 0.08},
+    {level: 7, rating: 1450, depth: 4, temperature: 10, blunder: 0, miss: 0},
     {level: 8, rating: 1750, movetime: 500},
 ]
 
