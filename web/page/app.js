@@ -36,7 +36,7 @@ const game = new Game()
 // change replaces.
 const page = {ready: false, faults: [], note: null}
 const searches = new Searches(engine, fault)
-const review = new Review(searches)
+const review = new Review(searches, fault)
 // The browser tests read the game and the engine's transcript from here.
 window.kovraPage = {game, page, engine, view, board: view.board, searches, sound, pgn: () => currentPgn()}
 

@@ -126,6 +126,7 @@ export function judgeGame({positions, moves, depth}) {
             evaluation: whiteView(shownScore(after, depth), move.color === "w" ? "b" : "w"),
             why: null,
             checked: false,
+            capped: false, // in a position where a mistake or a blunder is shown as an inaccuracy
             // The best move and, where its position was searched, the engine's reply to it.
             line: best ? [best] : [],
         }
@@ -152,8 +153,8 @@ export function judgeGame({positions, moves, depth}) {
         verdict.loss = Math.max(0, ifBest - played)
         verdict.mark = MARKS.find(([least]) => verdict.loss >= least)?.[1] ?? null
         const start = scoreAt(before, depth)
-        const doubtful = material(move.fen).pieces <= FEW_PIECES || (start && winningChances(start, scale) <= LOST)
-        if (verdict.mark && verdict.mark !== "inaccuracy" && doubtful) verdict.mark = "inaccuracy"
+        verdict.capped = material(move.fen).pieces <= FEW_PIECES || (start !== null && winningChances(start, scale) <= LOST)
+        if (verdict.mark && verdict.mark !== "inaccuracy" && verdict.capped) verdict.mark = "inaccuracy"
         return verdict
     })
     return {verdicts, sides: {w: sideSummary(verdicts, moves, "w"), b: sideSummary(verdicts, moves, "b")}}

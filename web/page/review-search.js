@@ -14,10 +14,12 @@ export const REVIEW_DEPTH = 6
 const RECHECK = 0.05
 // The depth of the searches that check a move against the best one.
 export const CHECK_DEPTH = 6
-// The least loss, as checked, for which both compared positions are searched again to
-// VERIFY_DEPTH, and the move judged by those searches.
-const VERIFY = 0.2
-export const VERIFY_DEPTH = 6
+// The checked losses for which both compared positions are searched again to VERIFY_DEPTH and
+// the move judged by those searches: a mistake's, outside the positions where marks are capped
+// anyway. Depth 6 is least sure of those: its mistakes agreed with stockfish's 6 times in 10,
+// its blunders 8 in 10, which the deeper searches seldom change.
+const VERIFY = [0.2, 0.3]
+export const VERIFY_DEPTH = 8
 
 // The positions and moves of the game from `startFen` with `uci` moves: each position's FEN,
 // number of legal moves and end by the rules; each move with its SAN, colour and FEN before.
@@ -103,57 +105,70 @@ export function uciSearch(engine) {
 
 // Reviews the game from `startFen` with `uci` moves: `search` (as uciSearch makes) for each
 // position with play; then for the position after the best move instead of each move that
-// may have lost something, to `checkDepth`; then, for each move that check finds a mistake or
-// worse, both positions compared (after the best move, after the move played) again to
-// `verifyDepth`. `onProgress(done, total)` after each search. Resolves with the positions,
-// moves and the judgement (verdicts and per-side summaries); null if `cancelled()` turned true.
+// may have lost something, to `checkDepth`; then, for each move that check marks, both
+// positions compared (after the best move, after the move played) again to `verifyDepth`.
+// Up to `lanes` searches at once (`search` must take that many). `onProgress(done, total)`
+// after each search, the positions' first. Resolves with the positions, moves and the
+// judgement (verdicts and per-side summaries); null if `cancelled()` turned true.
 export async function reviewGame({startFen, uci, depth = REVIEW_DEPTH, checkDepth = CHECK_DEPTH,
-    verifyDepth = VERIFY_DEPTH, search, onProgress = () => {}, cancelled = () => false}) {
+    verifyDepth = VERIFY_DEPTH, search, lanes = 1, onProgress = () => {}, cancelled = () => false}) {
     const {positions, moves} = gamePositions(startFen, uci)
     let total = positions.length
     let done = 0
     const searched = (moves, fen, toDepth) => search({startFen, moves, fen, depth: toDepth})
-    for (const [i, position] of positions.entries()) {
+    await inLanes(lanes, cancelled, positions.map((position, i) => async () => {
         if (!position.end) Object.assign(position, await searched(uci.slice(0, i), position.fen, depth))
-        if (cancelled()) return null
-        onProgress(++done, total)
-    }
-    // Searches the position after the best move before move i, and the one after the move
-    // played if it has not been searched as deep, to `toDepth`.
-    const compare = async (i, best, toDepth) => {
+        if (!cancelled()) onProgress(++done, total)
+    }))
+    if (cancelled()) return null
+    // The searches of the position after the best move before move i, and of the one after
+    // the move played if it has not been searched as deep, to `toDepth`: each a task of its own.
+    const comparison = (toDepth) => ({i, best}) => {
         const line = [...uci.slice(0, i), best]
         const [after] = gamePositions(startFen, line).positions.slice(-1)
-        const alternative = {move: best, scores: {}, bests: {}, end: after.end}
-        if (!after.end) {
-            const found = await searched(line, after.fen, toDepth)
-            Object.assign(alternative, {scores: found.scores, bests: found.bests})
-        }
         const played = positions[i + 1]
-        if (!played.end && deepest(played.deeper ?? played) < toDepth) {
-            played.deeper = {scores: (await searched(uci.slice(0, i + 1), played.fen, toDepth)).scores}
-        }
+        const alternative = {move: best, scores: {}, bests: {}, end: after.end}
         positions[i].alternative = alternative
-        onProgress(++done, total)
-    }
-    const suspects = judgeGame({positions, moves, depth}).verdicts
-        .map((verdict, i) => ({...verdict, i}))
-        .filter((verdict) => !verdict.why && verdict.best && verdict.loss >= RECHECK)
-    total += suspects.length
-    for (const {i, best} of suspects) {
-        await compare(i, best, checkDepth)
-        if (cancelled()) return null
-    }
-    if (verifyDepth > checkDepth) {
-        const doubtful = judgeGame({positions, moves, depth}).verdicts
-            .map((verdict, i) => ({...verdict, i}))
-            .filter((verdict) => verdict.checked && verdict.loss >= VERIFY)
-        total += doubtful.length
-        for (const {i, best} of doubtful) {
-            await compare(i, best, verifyDepth)
-            if (cancelled()) return null
+        const tasks = []
+        if (!after.end) {
+            tasks.push(async () => {
+                const found = await searched(line, after.fen, toDepth)
+                Object.assign(alternative, {scores: found.scores, bests: found.bests})
+            })
         }
+        if (!played.end && deepest(played.deeper ?? played) < toDepth) {
+            tasks.push(async () => {
+                played.deeper = {scores: (await searched(uci.slice(0, i + 1), played.fen, toDepth)).scores}
+            })
+        }
+        return tasks
     }
+    // Runs the comparisons of the moves judgeGame finds worth them, as `wanted(verdict)` says.
+    const compare = async (toDepth, wanted) => {
+        const tasks = judgeGame({positions, moves, depth}).verdicts
+            .map((verdict, i) => ({...verdict, i})).filter(wanted).flatMap(comparison(toDepth))
+        total += tasks.length
+        await inLanes(lanes, cancelled, tasks.map((task) => async () => {
+            await task()
+            if (!cancelled()) onProgress(++done, total)
+        }))
+    }
+    await compare(checkDepth, (verdict) => !verdict.why && verdict.best && verdict.loss >= RECHECK)
+    if (cancelled()) return null
+    if (verifyDepth > checkDepth) {
+        await compare(verifyDepth, ({checked, capped, loss}) => checked && !capped && loss >= VERIFY[0] && loss < VERIFY[1])
+    }
+    if (cancelled()) return null
     return {positions, moves, depth, checkDepth, verifyDepth, ...judgeGame({positions, moves, depth})}
+}
+
+// Runs the `tasks` (functions that return a promise), `lanes` at a time, in order; none is
+// started once `cancelled()` holds.
+async function inLanes(lanes, cancelled, tasks) {
+    let next = 0
+    await Promise.all(Array.from({length: Math.min(lanes, tasks.length)}, async () => {
+        while (next < tasks.length && !cancelled()) await tasks[next++]()
+    }))
 }
 
 // The deepest iteration of a search.

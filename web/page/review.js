@@ -1,9 +1,14 @@
 // Game review on the page: the review's searches (review-search.js) run through the page's
-// engine, the judgement's marks, best moves and evaluations for the views, and the graph of
-// the scores from White's side.
+// engine and engines of the review's own, the judgement's marks, best moves and evaluations
+// for the views, and the graph of the scores from White's side.
 import {evalText, MARK_TEXT, shownScore, whiteView} from "./review-judge.js"
 import {Iterations, reviewGame, sanLine} from "./review-search.js"
-import {formatScore, whiteScore} from "./searches.js"
+import {formatScore, Searches, whiteScore} from "./searches.js"
+import {Engine} from "./uci.js"
+
+// How many searches a review runs at once, each on an engine of its own (a search uses one
+// core): the page's engine and up to two more, leaving a core for the page itself.
+const LANES = Math.max(1, Math.min(3, (globalThis.navigator?.hardwareConcurrency ?? 1) - 1))
 
 const CLIP = 1000 // centipawns: mates and larger scores are drawn at the edge
 
@@ -35,6 +40,19 @@ function pageSearch(searches) {
     })
 }
 
+// A search function over several of the page's searches, each taking one search at a time.
+function poolSearch(pool) {
+    const idle = pool.map(pageSearch)
+    return async (wanted) => {
+        const search = idle.pop()
+        try {
+            return await search(wanted)
+        } finally {
+            idle.push(search)
+        }
+    }
+}
+
 // What the views show of a finished review: per move its mark, the best move's SAN for a
 // marked one and the evaluation after it; per position the graph's value; per side the counts.
 function forViews({positions, moves, verdicts, sides, depth}) {
@@ -55,33 +73,54 @@ function forViews({positions, moves, verdicts, sides, depth}) {
 }
 
 export class Review {
-    constructor(searches) {
+    // `searches` are the page's; `onFault(text)` hears of faults of the review's own engines.
+    constructor(searches, onFault) {
         this.searches = searches
+        this.onFault = onFault
+        this.pool = null // the searches a review runs on, the page's first; made for each review
         this.running = false
         this.runs = 0 // a stopped run's late answers are dropped: only the last one counts
     }
 
+    // The page's searches and those of the review's own engines, started for the review; an
+    // engine that does not start is left out.
+    async engines() {
+        this.pool ??= Promise.all(Array.from({length: LANES - 1}, async () => {
+            const engine = new Engine()
+            engine.onLine((line) => line === null && this.onFault("a review engine exited"))
+            engine.send("uci")
+            await engine.waitFor((line) => line === "uciok")
+            return new Searches(engine, this.onFault)
+        }).map((started) => started.catch(() => null)))
+            .then((own) => [this.searches, ...own.filter(Boolean)])
+        return this.pool
+    }
+
     // Reviews the game from `startFen` with `uci` moves; `onProgress(text)` as it goes and
     // `onDone(review)` with what the views show (see forViews).
-    run({startFen, uci, onProgress, onDone}) {
+    async run({startFen, uci, onProgress, onDone}) {
         this.running = true
         const run = ++this.runs
         const cancelled = () => run !== this.runs || !this.running
         let positions = 0
+        const pool = await this.engines()
+        if (cancelled()) return
         reviewGame({
             startFen,
             uci,
-            search: pageSearch(this.searches),
+            search: poolSearch(pool),
+            lanes: pool.length,
             cancelled,
             onProgress: (done, total) => {
                 if (cancelled()) return
                 positions ||= uci.length + 1
                 onProgress(done <= positions ? `Reviewing: ${done} of ${positions} positions`
-                    : `Reviewing: checking ${done - positions} of ${total - positions} moves`)
+                    : `Reviewing: checking moves, ${done - positions} of ${total - positions} searches`)
             },
         }).then((review) => {
             if (!review || cancelled()) return
             this.running = false
+            this.release()
             onDone(forViews(review))
         })
     }
@@ -90,6 +129,14 @@ export class Review {
         if (!this.running) return
         this.running = false
         this.searches.cancelAll()
+        this.release()
+    }
+
+    // Ends the review's own engines, whose memory a phone wants back.
+    release() {
+        const pool = this.pool
+        this.pool = null
+        pool?.then((searches) => searches.slice(1).forEach(({engine}) => engine.terminate()))
     }
 }
 

@@ -163,32 +163,50 @@ describe("the judgement of a move", () => {
 
 describe("the review's searches", () => {
     test("check a suspect move against the best one, and search a doubtful one deeper on both sides", async () => {
-        // 1.h4 from the start, where the engine wants e4: at depth 6 Black reads +2.5 after h4
-        // (a blunder), at depth 8 only +0.1; after e4 Black reads -0.3 at every depth.
+        // 1.h4 from the start, where the engine wants e4: at depth 6 Black reads +1.2 after h4
+        // (a mistake), at depth 8 only +0.1; after e4 Black reads -0.3 at every depth.
         const afterH4 = new Chess()
         afterH4.move("h4")
         const afterE4 = new Chess()
         afterE4.move("e4")
         const table = {
             [START]: {score: () => 30, best: "e2e4"},
-            [afterH4.fen()]: {score: (d) => (d > 6 ? 10 : 250), best: "e7e5"},
+            [afterH4.fen()]: {score: (d) => (d > 6 ? 10 : 120), best: "e7e5"},
             [afterE4.fen()]: {score: () => -30, best: (d) => (d > 6 ? "c7c5" : "e7e5")},
         }
         const asked = []
         const search = async ({fen, depth}) => {
-            asked.push([fen === START ? "start" : fen === afterH4.fen() ? "h4" : "e4", depth])
-            const {score, best} = table[fen]
+            asked.push([{[START]: "start", [afterH4.fen()]: "h4", [afterE4.fen()]: "e4"}[fen] ?? fen, depth])
+            // Positions outside the table read 0 with their first legal move best.
+            const {score, best} = table[fen] ?? {score: () => 0, best: new Chess(fen).moves({verbose: true})[0].lan}
             const depths = Array.from({length: depth - 1}, (_, k) => k + 2)
             const bests = Object.fromEntries(depths.map((d) => [d, typeof best === "function" ? best(d) : best]))
             return {scores: Object.fromEntries(depths.map((d) => [d, cp(score(d))])), bests, best: bests[depth]}
         }
         const checked = await reviewGame({startFen: START, uci: ["h2h4"], search, verifyDepth: 6})
         assert.deepEqual(asked, [["start", 6], ["h4", 6], ["e4", 6]])
-        assert.deepEqual([checked.verdicts[0].mark, checked.verdicts[0].depth, checked.verdicts[0].line], ["blunder", 6, ["e2e4", "e7e5"]])
+        assert.deepEqual([checked.verdicts[0].mark, checked.verdicts[0].depth, checked.verdicts[0].line], ["mistake", 6, ["e2e4", "e7e5"]])
         asked.length = 0
         const verified = await reviewGame({startFen: START, uci: ["h2h4"], search, verifyDepth: 8})
         assert.deepEqual(asked, [["start", 6], ["h4", 6], ["e4", 6], ["e4", 8], ["h4", 8]])
         assert.deepEqual([verified.verdicts[0].mark, verified.verdicts[0].depth, verified.verdicts[0].line], [null, 8, ["e2e4", "c7c5"]])
+        // On two lanes the same searches run, never more than two at once, to the same verdicts.
+        asked.length = 0
+        let running = 0
+        let most = 0
+        const slow = async (wanted) => {
+            most = Math.max(most, ++running)
+            await new Promise((resolve) => setTimeout(resolve, 5))
+            running--
+            return search(wanted)
+        }
+        const game = ["h2h4", "e7e5", "g2g4", "d8h4"]
+        const sequential = await reviewGame({startFen: START, uci: game, search, verifyDepth: 8})
+        const sequentialAsked = asked.splice(0)
+        const parallel = await reviewGame({startFen: START, uci: game, search: slow, lanes: 2, verifyDepth: 8})
+        assert.equal(most, 2)
+        assert.deepEqual(asked.sort(), sequentialAsked.sort())
+        assert.deepEqual(parallel.verdicts, sequential.verdicts)
     })
 })
 
