@@ -6,6 +6,7 @@
 // The engine is build/release/src/kovra, or the one KOVRA_ENGINE names.
 import {spawn} from "node:child_process"
 import {readFileSync} from "node:fs"
+import {availableParallelism} from "node:os"
 import {dirname, join} from "node:path"
 import {createInterface} from "node:readline"
 import {fileURLToPath} from "node:url"
@@ -14,10 +15,11 @@ import {Chess} from "chess.js"
 
 import {pgnText} from "./page/pgn.js"
 import {annotatedMoves} from "./page/review-judge.js"
-import {reviewGame, sanLine, uciSearch} from "./page/review-search.js"
+import {reviewGame, sanLine, searchPool, uciSearch} from "./page/review-search.js"
 
 const REPO = join(dirname(fileURLToPath(import.meta.url)), "..")
 export const ENGINE = process.env.KOVRA_ENGINE ?? join(REPO, "build", "release", "src", "kovra")
+const LANES = Math.max(1, Math.min(3, availableParallelism() - 1))
 
 // The native engine as a line engine: {send, onLine, close}, ready for "position" and "go".
 export async function startEngine(path = ENGINE) {
@@ -64,10 +66,10 @@ export function readGame(text) {
     return {headers, startFen: headers.FEN ?? new Chess().fen(), uci: game.history({verbose: true}).map((m) => m.lan)}
 }
 
-// The annotated PGN of one game, reviewed with `search`.
-export async function annotate(text, search, depth) {
+// The annotated PGN of one game, reviewed with `search`, which takes `lanes` searches at once.
+export async function annotate(text, search, lanes = 1) {
     const {headers, startFen, uci} = readGame(text)
-    const review = await reviewGame({startFen, uci, depth, search})
+    const review = await reviewGame({startFen, uci, search, lanes})
     const sanLineOf = (i, line) => sanLine(review.moves[i].fen, line)
     const {w, b} = review.sides
     const summary = (side) => `${side.inaccuracy}/${side.mistake}/${side.blunder}` +
@@ -86,23 +88,25 @@ async function main(file) {
         process.stderr.write("usage: node web/annotate.mjs GAME.pgn > ANNOTATED.pgn\n")
         process.exit(2)
     }
-    const engine = await startEngine().catch((error) => {
+    // A search uses one core: as many engines as there are cores less one, up to three, as the
+    // page does.
+    const engines = await Promise.all(Array.from({length: LANES}, () => startEngine())).catch((error) => {
         process.stderr.write(`cannot start the engine ${ENGINE}: ${error.message}\n`)
         process.exit(1)
     })
-    const search = uciSearch(engine)
+    const search = searchPool(engines.map(uciSearch))
     const games = splitGames(readFileSync(file, "utf8"))
     let failures = 0
     for (const [n, text] of games.entries()) {
         try {
-            const {pgn} = await annotate(text, search)
+            const {pgn} = await annotate(text, search, engines.length)
             process.stdout.write((n ? "\n" : "") + pgn)
         } catch (error) {
             failures++
             process.stderr.write(`game ${n + 1} of ${file}: ${error.message}\n`)
         }
     }
-    await engine.close()
+    await Promise.all(engines.map((engine) => engine.close()))
     process.exit(failures ? 1 : 0)
 }
 

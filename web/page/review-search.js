@@ -162,6 +162,20 @@ export async function reviewGame({startFen, uci, depth = REVIEW_DEPTH, checkDept
     return {positions, moves, depth, checkDepth, verifyDepth, ...judgeGame({positions, moves, depth})}
 }
 
+// One search function over several (`searches`, each taking one search at a time): each search
+// runs on one that is free. For reviewGame with as many lanes.
+export function searchPool(searches) {
+    const idle = [...searches]
+    return async (wanted) => {
+        const search = idle.pop()
+        try {
+            return await search(wanted)
+        } finally {
+            idle.push(search)
+        }
+    }
+}
+
 // Runs the `tasks` (functions that return a promise), `lanes` at a time, in order; none is
 // started once `cancelled()` holds.
 async function inLanes(lanes, cancelled, tasks) {

@@ -2,7 +2,7 @@
 // engine and engines of the review's own, the judgement's marks, best moves and evaluations
 // for the views, and the graph of the scores from White's side.
 import {evalText, MARK_TEXT, shownScore, whiteView} from "./review-judge.js"
-import {Iterations, reviewGame, sanLine} from "./review-search.js"
+import {Iterations, reviewGame, sanLine, searchPool} from "./review-search.js"
 import {formatScore, Searches, whiteScore} from "./searches.js"
 import {Engine} from "./uci.js"
 
@@ -38,19 +38,6 @@ function pageSearch(searches) {
             onBest: (move) => resolve(iterations.result(move.lan)),
         })
     })
-}
-
-// A search function over several of the page's searches, each taking one search at a time.
-function poolSearch(pool) {
-    const idle = pool.map(pageSearch)
-    return async (wanted) => {
-        const search = idle.pop()
-        try {
-            return await search(wanted)
-        } finally {
-            idle.push(search)
-        }
-    }
 }
 
 // What the views show of a finished review: per move its mark, the best move's SAN for a
@@ -108,7 +95,7 @@ export class Review {
         reviewGame({
             startFen,
             uci,
-            search: poolSearch(pool),
+            search: searchPool(pool.map(pageSearch)),
             lanes: pool.length,
             cancelled,
             onProgress: (done, total) => {
