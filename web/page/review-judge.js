@@ -14,10 +14,13 @@
 const CHANCE_SLOPE = 0.00368208
 // The least loss of winning chances for each mark, worst first. A referee's inaccuracy starts
 // at 0.1; the engine's losses of 0.1-0.15 agreed with stockfish's on 33 % of the moves so
-// marked (its depth-6 judgement is that noisy), so those are left unmarked.
+// marked (its depth-6 judgement is that noisy), so those are left unmarked. A mistake starts a
+// little below the referee's 0.2, at a loss verified at depth 8 (see review-search.js): on our
+// 36 games, from 0.18 the ? and ?? marks caught 42.7 % of stockfish's blunders, from 0.2
+// 36.8 %, and stockfish rated 70.2 % and 73.5 % of them at least inaccuracies.
 export const MARKS = [
     [0.3, "blunder"],
-    [0.2, "mistake"],
+    [0.18, "mistake"],
     [0.15, "inaccuracy"],
 ]
 export const NAGS = {blunder: 4, mistake: 2, inaccuracy: 6}
@@ -135,20 +138,26 @@ export function judgeGame({positions, moves, depth}) {
         else if (best === move.uci) verdict.why = "best"
         if (verdict.why) return verdict
         const alternative = before.alternative?.move === best ? before.alternative : null
-        // The two positions compared after a check, at the deepest depth both were searched to.
+        // The two positions compared after a check, each at the deepest depth it was searched
+        // to (the move played may have been searched deeper to verify a doubtful loss), as long
+        // as the two depths have the same parity; otherwise both at the shallower one, since the
+        // scores swing between odd and even depths.
         const compared = alternative && [alternative, after.deeper ? {...after, ...after.deeper} : after]
-        const horizon = compared && Math.min(...compared.filter((p) => !p.end).map(deepest))
+        const reach = compared && compared.filter((p) => !p.end).map(deepest)
+        const shallower = reach && reach.length === 2 && (reach[0] - reach[1]) % 2 !== 0 ? Math.min(...reach) : null
+        const depthOf = (p) => shallower ?? deepest(p)
+        const horizon = reach && (shallower ?? Math.max(0, ...reach))
         // The mover's chances after the best move less those after the move played, all on the
         // scale of the position before the move.
         const scale = chanceScale(move.fen)
         const [ifBest, played] = alternative
-            ? compared.map((p) => scoreAt(p, horizon)).map((s) => s && -winningChances(s, scale))
+            ? compared.map((p) => scoreAt(p, depthOf(p))).map((s) => s && -winningChances(s, scale))
             : [scoreAt(before, depth), scoreAt(after, depth - 1)].map((s, k) => s && (k ? -1 : 1) * winningChances(s, scale))
         if (ifBest === null || played === null) return verdict
         verdict.checked = alternative !== null
         if (alternative) verdict.depth = horizon
         // The engine's answer to the best move, as the search after it found it.
-        const reply = alternative?.bests?.[horizon] ?? null
+        const reply = alternative?.bests?.[depthOf(alternative)] ?? null
         if (reply) verdict.line = [best, reply]
         verdict.loss = Math.max(0, ifBest - played)
         verdict.mark = MARKS.find(([least]) => verdict.loss >= least)?.[1] ?? null

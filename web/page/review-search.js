@@ -14,11 +14,15 @@ export const REVIEW_DEPTH = 6
 const RECHECK = 0.05
 // The depth of the searches that check a move against the best one.
 export const CHECK_DEPTH = 6
-// The checked losses for which both compared positions are searched again to VERIFY_DEPTH and
-// the move judged by those searches: a mistake's, outside the positions where marks are capped
-// anyway. Depth 6 is least sure of those: its mistakes agreed with stockfish's 6 times in 10,
-// its blunders 8 in 10, which the deeper searches seldom change.
-const VERIFY = [0.2, 0.3]
+// The checked losses for which the position after the move played is searched again to
+// VERIFY_DEPTH and the move judged by that search, outside the positions where marks are capped
+// anyway: from an inaccuracy up to a blunder. Depth 6 is least sure of those (its mistakes
+// agreed with stockfish's 6 times in 10, its blunders 8 in 10, which deeper searches seldom
+// change), and a move it puts just under a mistake may be one. Only the move played is searched
+// deeper, which halves the cost: the searches compared are then of depths 6 and 8, both even,
+// and from 6 to 8 neither side's chances drift (medians +0.01 after the move played, -0.01
+// after the best move, on 146 moves), so the comparison stays fair.
+const VERIFY = [0.1, 0.3]
 export const VERIFY_DEPTH = 8
 
 // The positions and moves of the game from `startFen` with `uci` moves: each position's FEN,
@@ -105,8 +109,8 @@ export function uciSearch(engine) {
 
 // Reviews the game from `startFen` with `uci` moves: `search` (as uciSearch makes) for each
 // position with play; then for the position after the best move instead of each move that
-// may have lost something, to `checkDepth`; then, for each move that check marks, both
-// positions compared (after the best move, after the move played) again to `verifyDepth`.
+// may have lost something, to `checkDepth`; then, for each move that check finds doubtful, the
+// position after the move played again to `verifyDepth`.
 // Up to `lanes` searches at once (`search` must take that many). `onProgress(done, total)`
 // after each search, the positions' first. Resolves with the positions, moves and the
 // judgement (verdicts and per-side summaries); null if `cancelled()` turned true.
@@ -121,20 +125,23 @@ export async function reviewGame({startFen, uci, depth = REVIEW_DEPTH, checkDept
         if (!cancelled()) onProgress(++done, total)
     }))
     if (cancelled()) return null
-    // The searches of the position after the best move before move i, and of the one after
-    // the move played if it has not been searched as deep, to `toDepth`: each a task of its own.
-    const comparison = (toDepth) => ({i, best}) => {
+    // The searches of the position after the best move before move i (unless `playedOnly`),
+    // and of the one after the move played if it has not been searched as deep, to `toDepth`:
+    // each a task of its own.
+    const comparison = (toDepth, playedOnly) => ({i, best}) => {
         const line = [...uci.slice(0, i), best]
         const [after] = gamePositions(startFen, line).positions.slice(-1)
         const played = positions[i + 1]
-        const alternative = {move: best, scores: {}, bests: {}, end: after.end}
-        positions[i].alternative = alternative
         const tasks = []
-        if (!after.end) {
-            tasks.push(async () => {
-                const found = await searched(line, after.fen, toDepth)
-                Object.assign(alternative, {scores: found.scores, bests: found.bests})
-            })
+        if (!playedOnly) {
+            const alternative = {move: best, scores: {}, bests: {}, end: after.end}
+            positions[i].alternative = alternative
+            if (!after.end) {
+                tasks.push(async () => {
+                    const found = await searched(line, after.fen, toDepth)
+                    Object.assign(alternative, {scores: found.scores, bests: found.bests})
+                })
+            }
         }
         if (!played.end && deepest(played.deeper ?? played) < toDepth) {
             tasks.push(async () => {
@@ -144,9 +151,9 @@ export async function reviewGame({startFen, uci, depth = REVIEW_DEPTH, checkDept
         return tasks
     }
     // Runs the comparisons of the moves judgeGame finds worth them, as `wanted(verdict)` says.
-    const compare = async (toDepth, wanted) => {
+    const compare = async (toDepth, wanted, playedOnly = false) => {
         const tasks = judgeGame({positions, moves, depth}).verdicts
-            .map((verdict, i) => ({...verdict, i})).filter(wanted).flatMap(comparison(toDepth))
+            .map((verdict, i) => ({...verdict, i})).filter(wanted).flatMap(comparison(toDepth, playedOnly))
         total += tasks.length
         await inLanes(lanes, cancelled, tasks.map((task) => async () => {
             await task()
@@ -156,7 +163,7 @@ export async function reviewGame({startFen, uci, depth = REVIEW_DEPTH, checkDept
     await compare(checkDepth, (verdict) => !verdict.why && verdict.best && verdict.loss >= RECHECK)
     if (cancelled()) return null
     if (verifyDepth > checkDepth) {
-        await compare(verifyDepth, ({checked, capped, loss}) => checked && !capped && loss >= VERIFY[0] && loss < VERIFY[1])
+        await compare(verifyDepth, ({checked, capped, loss}) => checked && !capped && loss >= VERIFY[0] && loss < VERIFY[1], true)
     }
     if (cancelled()) return null
     return {positions, moves, depth, checkDepth, verifyDepth, ...judgeGame({positions, moves, depth})}

@@ -162,7 +162,7 @@ describe("the judgement of a move", () => {
 })
 
 describe("the review's searches", () => {
-    test("check a suspect move against the best one, and search a doubtful one deeper on both sides", async () => {
+    test("check a suspect move against the best one, and search the doubtful one deeper", async () => {
         // 1.h4 from the start, where the engine wants e4: at depth 6 Black reads +1.2 after h4
         // (a mistake), at depth 8 only +0.1; after e4 Black reads -0.3 at every depth.
         const afterH4 = new Chess()
@@ -188,8 +188,18 @@ describe("the review's searches", () => {
         assert.deepEqual([checked.verdicts[0].mark, checked.verdicts[0].depth, checked.verdicts[0].line], ["mistake", 6, ["e2e4", "e7e5"]])
         asked.length = 0
         const verified = await reviewGame({startFen: START, uci: ["h2h4"], search, verifyDepth: 8})
-        assert.deepEqual(asked, [["start", 6], ["h4", 6], ["e4", 6], ["e4", 8], ["h4", 8]])
-        assert.deepEqual([verified.verdicts[0].mark, verified.verdicts[0].depth, verified.verdicts[0].line], [null, 8, ["e2e4", "c7c5"]])
+        // Only the move played is searched again; the best move's position keeps its depth 6
+        // (and its reply), the same parity.
+        assert.deepEqual(asked, [["start", 6], ["h4", 6], ["e4", 6], ["h4", 8]])
+        assert.deepEqual([verified.verdicts[0].mark, verified.verdicts[0].depth, verified.verdicts[0].line], [null, 8, ["e2e4", "e7e5"]])
+        // A loss the check puts under a mistake (0.11 here) is verified too, and found a mistake
+        // at depth 8 (a move the referee would call a blunder may look small at depth 6).
+        table[afterH4.fen()].score = (d) => (d > 6 ? 150 : 40)
+        asked.length = 0
+        const grown = await reviewGame({startFen: START, uci: ["h2h4"], search, verifyDepth: 8})
+        assert.deepEqual(asked, [["start", 6], ["h4", 6], ["e4", 6], ["h4", 8]])
+        assert.deepEqual([grown.verdicts[0].mark, grown.verdicts[0].depth], ["mistake", 8])
+        table[afterH4.fen()].score = (d) => (d > 6 ? 10 : 120)
         // On two lanes the same searches run, never more than two at once, to the same verdicts.
         asked.length = 0
         let running = 0
