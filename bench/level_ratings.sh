@@ -8,7 +8,9 @@
 # (the chain's intervals add up in quadrature).
 #
 # Stockfish plays at TC (default 5+0.05) on one thread; the levels play by depth or by a
-# fixed time a move, whatever their clock, so they get a clock they never run short of.
+# fixed time a move, whatever their clock, so they get a clock they never run short of. The
+# full level is the native engine itself on a clock of its own, FULL_TC (default 60+1): on the
+# page it plays on the game's clock, so its rating holds for that clock.
 # Scores of 0 % or 100 % give no rating: the script says so.
 #
 # usage: bench/level_ratings.sh     (GAMES per pairing, default 100; CONCURRENCY, default 6,
@@ -24,15 +26,17 @@ stockfish="${STOCKFISH:-/usr/games/stockfish}"
 games="${GAMES:-100}"
 concurrency="${CONCURRENCY:-6}"
 tc="${TC:-5+0.05}"
+full_tc="${FULL_TC:-60+1}"
 out="${OUT:-$(mktemp -d)}"
 openings="$root/tests/data/match-openings.epd"
 export KOVRA_ENGINE="${KOVRA_ENGINE:-$root/build/release/src/kovra}"
 
-# Pairings, "PLAYER OPPONENT": a level number, sfELO (UCI_Elo) or skill0 (Skill Level 0).
+# Pairings, "PLAYER OPPONENT": a level number, full (the full level: the engine on FULL_TC),
+# sfELO (UCI_Elo) or skill0 (Skill Level 0).
 pairings=(
-    "8 sf1700" "7 sf1400" "6 sf1350" "5 6" "4 5" "3 4" "2 3" "1 2" "1 skill0"
+    "full sf1750" "8 sf1700" "7 sf1400" "6 sf1350" "5 6" "4 5" "3 4" "2 3" "1 2" "1 skill0"
 )
-# Pairings run PARALLEL (default 3) at a time, sharing the concurrency; ONLY="9-sf1500 7-8"
+# Pairings run PARALLEL (default 3) at a time, sharing the concurrency; ONLY="full-sf1750 7-sf1400"
 # plays just those.
 parallel="${PARALLEL:-3}"
 only="${ONLY:-}"
@@ -49,6 +53,7 @@ engine_args() {
     case "$1" in
         sf*) into+=(-engine "cmd=$stockfish" "name=$1" "tc=$tc" option.UCI_LimitStrength=true "option.UCI_Elo=${1#sf}") ;;
         skill0) into+=(-engine "cmd=$stockfish" name=skill0 "tc=$tc" "option.Skill Level=0") ;;
+        full) into+=(-engine "cmd=$KOVRA_ENGINE" name=full "tc=$full_tc") ;;
         *) into+=(-engine cmd=node "args=$root/web/level-engine.mjs $1" "name=L$1" tc=600+5) ;;
     esac
 }
@@ -85,6 +90,9 @@ wait
 
 [ -n "$only" ] && exit 0
 
+# An engine's name in the tables: Ln for a level number, the name itself otherwise.
+name() { [[ "$1" == [0-9]* ]] && echo "L$1" || echo "$1"; }
+
 # Each pairing's Elo difference and interval for its first player, from fastchess's last report.
 echo "pairing              games  score     Elo difference"
 declare -A diff error
@@ -95,8 +103,7 @@ for pairing in "${pairings[@]}"; do
     result=$(grep '^Games:' "$log" | tail -1 | sed -E 's/^Games: ([0-9]+),.*Points: [^ ]+ \(([^)]+)\).*/\1 \2/')
     read -r d e <<< "$elo"
     read -r n pct <<< "$result"
-    [[ "$opponent" == [0-9]* ]] && label="L$opponent" || label="$opponent"
-    printf '%-20s %5s  %-8s  %s +/- %s\n' "L$player - $label" "$n" "$pct" "$d" "$e"
+    printf '%-20s %5s  %-8s  %s +/- %s\n' "$(name "$player") - $(name "$opponent")" "$n" "$pct" "$d" "$e"
     diff[$pairing]=$d error[$pairing]=$e
 done
 
@@ -115,13 +122,13 @@ for pairing in "${pairings[@]}"; do
         base=${rating[$opponent]} base_error=${interval[$opponent]}
     fi
     if ! awk -v d="$d" -v b="$base" 'BEGIN { exit !(d ~ /^-?[0-9.]+$/ && b ~ /^-?[0-9.]+$/) }'; then
-        echo "L$player   no rating: its pairing gave no finite difference ($d)"
+        echo "$(name "$player")   no rating: its pairing gave no finite difference ($d)"
         rating[$player]=none interval[$player]=none
         continue
     fi
     rating[$player]=$(awk -v d="$d" -v b="$base" 'BEGIN { printf "%.0f", b + d }')
     interval[$player]=$(awk -v e="$e" -v b="$base_error" 'BEGIN { printf "%.0f", sqrt(e * e + b * b) }')
-    printf 'L%-5s %6s  +/- %s\n' "$player" "${rating[$player]}" "${interval[$player]}"
+    printf '%-6s %6s  +/- %s\n' "$(name "$player")" "${rating[$player]}" "${interval[$player]}"
 done
 echo
 echo "PGNs and logs: $out"
