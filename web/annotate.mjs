@@ -19,7 +19,7 @@ import {reviewGame, sanLine, searchPool, uciSearch} from "./page/review-search.j
 
 const REPO = join(dirname(fileURLToPath(import.meta.url)), "..")
 export const ENGINE = process.env.KOVRA_ENGINE ?? join(REPO, "build", "release", "src", "kovra")
-const LANES = Math.max(1, Math.min(3, availableParallelism() - 1))
+const LANES = Math.max(1, Math.min(4, availableParallelism() - 1))
 
 // The native engine as a line engine: {send, onLine, close}, ready for "position" and "go".
 export async function startEngine(path = ENGINE) {
@@ -88,7 +88,7 @@ async function main(file) {
         process.stderr.write("usage: node web/annotate.mjs GAME.pgn > ANNOTATED.pgn\n")
         process.exit(2)
     }
-    // A search uses one core: as many engines as there are cores less one, up to three, as the
+    // A search uses one core: as many engines as there are cores less one, up to four, as the
     // page does.
     const engines = await Promise.all(Array.from({length: LANES}, () => startEngine())).catch((error) => {
         process.stderr.write(`cannot start the engine ${ENGINE}: ${error.message}\n`)

@@ -7,8 +7,10 @@ import {formatScore, Searches, whiteScore} from "./searches.js"
 import {Engine} from "./uci.js"
 
 // How many searches a review runs at once, each on an engine of its own (a search uses one
-// core): the page's engine and up to two more, leaving a core for the page itself.
-const LANES = Math.max(1, Math.min(3, (globalThis.navigator?.hardwareConcurrency ?? 1) - 1))
+// core): the page's engine and up to three more, leaving a core for the page itself. With
+// three the same 29-position game took 9.8-15.4 s in Chromium, the verifying depth-8
+// searches of its last moves running on alone; with four, 9.2-9.6 s.
+const LANES = Math.max(1, Math.min(4, (globalThis.navigator?.hardwareConcurrency ?? 1) - 1))
 
 const CLIP = 1000 // centipawns: mates and larger scores are drawn at the edge
 
