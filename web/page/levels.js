@@ -11,6 +11,8 @@
 // of level-engine.mjs, with which each level's rating is measured in a tournament manager.
 import {Chess} from "chess.js"
 
+import {parseInfo} from "./uci.js"
+
 // `rating` is the level's measured rating on stockfish's UCI_Elo scale (see the README).
 // Picking levels: `depth` of each candidate's search (the engine's iteration number),
 // `temperature` of the softmax in centipawns, `blunder` the chance per losing move that its
@@ -58,21 +60,6 @@ function moverScore(score) {
     return -score.cp
 }
 
-// Depth and score of an "info" line; null for other lines.
-function readInfo(line) {
-    const words = line.split(" ")
-    if (words[0] !== "info") return null
-    const info = {depth: null, score: null}
-    for (let i = 1; i < words.length; i++) {
-        if (words[i] === "depth") info.depth = Number(words[++i])
-        else if (words[i] === "score") {
-            const kind = words[++i]
-            info.score = {[kind]: Number(words[++i])}
-        } else if (words[i] === "pv") break
-    }
-    return info
-}
-
 // The searches a level needs, over engines that speak UCI line by line: `engine.send(line)`
 // and `engine.onLine(listener)`, which calls the listener with each line and with null when the
 // engine exits, and returns a function that removes it. The page's engine and the native one
@@ -108,8 +95,8 @@ export class LevelSearcher {
                     off()
                     reject(new Error("the engine exited"))
                 } else if (line.startsWith("info ")) {
-                    const info = readInfo(line)
-                    if (!info.score) return
+                    const info = parseInfo(line)
+                    if (!info) return
                     last = info
                     if (!chosen && enough(info)) {
                         chosen = info

@@ -111,9 +111,9 @@ export function moveAccuracy(loss) {
 // A move is judged against the best move of the position before it, both positions after
 // them searched alike (`alternative`: the search of the position after the best move; `deeper`:
 // the position after the move played searched deeper than `depth`), so the comparison is of
-// two searches at the deepest depth both reached, with the same side to move: the engine's
-// score swings between odd and even depths, and a position's own score is not comparable with
-// one after a move. Until that search is made, the position before at `depth` and the one after
+// two searches of depths of the same parity, with the same side to move: the engine's score
+// swings between odd and even depths, and a position's own score is not comparable with one
+// after a move. Until that search is made, the position before at `depth` and the one after
 // at `depth` - 1 give a first estimate, which picks the moves worth it.
 // A move with no alternative, a book move and the engine's own choice are never marked.
 export function judgeGame({positions, moves, depth}) {
@@ -170,7 +170,7 @@ export function judgeGame({positions, moves, depth}) {
 }
 
 // The deepest iteration of a position's search; none for a position without play.
-const deepest = (position) => Math.max(0, ...Object.keys(position.scores).map(Number))
+export const deepest = (position) => Math.max(0, ...Object.keys(position.scores).map(Number))
 
 // A score from the side to move's view (`turn`) as White's.
 export function whiteView(score, turn) {

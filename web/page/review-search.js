@@ -4,7 +4,7 @@
 // and not of whatever a fixed time reached; then the judgement of the moves.
 import {Chess} from "chess.js"
 
-import {judgeGame} from "./review-judge.js"
+import {deepest, judgeGame} from "./review-judge.js"
 import {parseInfo, uciToMove} from "./uci.js"
 
 // The depth of the review's searches.
@@ -129,11 +129,11 @@ export async function reviewGame({startFen, uci, depth = REVIEW_DEPTH, checkDept
     // and of the one after the move played if it has not been searched as deep, to `toDepth`:
     // each a task of its own.
     const comparison = (toDepth, playedOnly) => ({i, best}) => {
-        const line = [...uci.slice(0, i), best]
-        const [after] = gamePositions(startFen, line).positions.slice(-1)
         const played = positions[i + 1]
         const tasks = []
         if (!playedOnly) {
+            const line = [...uci.slice(0, i), best]
+            const [after] = gamePositions(startFen, line).positions.slice(-1)
             const alternative = {move: best, scores: {}, bests: {}, end: after.end}
             positions[i].alternative = alternative
             if (!after.end) {
@@ -191,6 +191,3 @@ async function inLanes(lanes, cancelled, tasks) {
         while (next < tasks.length && !cancelled()) await tasks[next++]()
     }))
 }
-
-// The deepest iteration of a search.
-const deepest = (found) => Math.max(0, ...Object.keys(found.scores).map(Number))
